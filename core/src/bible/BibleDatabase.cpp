@@ -1,0 +1,741 @@
+#include "tessarine/bible/BibleDatabase.h"
+
+#include "storage/Sqlite.h"
+#include "tessarine/bible/BookNames.h"
+#include "tessarine/storage/KeyValueBox.h"
+#include "tessarine/text/VerseMarkup.h"
+#include "tessarine/util/Log.h"
+
+#include <QFile>
+
+#include <simdjson.h>
+
+#include <limits>
+#include <mutex>
+#include <vector>
+
+namespace tessarine {
+namespace {
+
+using sqlite::Connection;
+using sqlite::Statement;
+
+const QString kKjvKey = QStringLiteral("KJV");
+const QString kKjvAsset = QStringLiteral("bible/kjv_strongs.json");
+const QString kActiveTranslation = QStringLiteral("active_translation");
+
+// The shipped translations, imported in this order into a new file.
+struct PreInstalled
+{
+    QString key;
+    QString assetPath;
+};
+const PreInstalled kPreInstalled[] = {{kKjvKey, kKjvAsset}};
+
+const char *kCreateSchema = R"sql(
+CREATE TABLE bible_text (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  book TEXT NOT NULL,
+  chapter INTEGER NOT NULL,
+  verse INTEGER NOT NULL,
+  text TEXT NOT NULL,
+  translation_key TEXT NOT NULL
+);
+CREATE TABLE translations (
+  key TEXT PRIMARY KEY,
+  name TEXT NOT NULL,
+  download_url TEXT
+);
+)sql";
+
+// Built after the first import: one index build over sorted input beats
+// maintaining it row by row.
+const char *kCreateLookupIndex =
+    "CREATE INDEX IF NOT EXISTS idx_bible_lookup ON bible_text (translation_key, book, chapter, verse)";
+
+// The search index: a trigram index over both the stored text and the text
+// a reader sees, so a phrase split by a tag or an italic marker is found and
+// so is a Strong's number. search_indexed lists the translations it covers.
+const char *kCreateSearchSchema = R"sql(
+CREATE VIRTUAL TABLE IF NOT EXISTS verse_search USING fts5(visible, raw, tokenize='trigram', detail='none');
+CREATE TABLE IF NOT EXISTS search_indexed (translation_key TEXT PRIMARY KEY);
+)sql";
+
+// visible_text(text): what a reader sees of a verse; lets scans match it.
+void visibleTextFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const auto *raw = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    if (!raw) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray visible =
+        VerseMarkup::visibleText(QString::fromUtf8(raw, sqlite3_value_bytes(argv[0]))).toUtf8();
+    sqlite3_result_text(ctx, visible.constData(), static_cast<int>(visible.size()), SQLITE_TRANSIENT);
+}
+
+bool prepareConnection(Connection &conn)
+{
+    return conn.exec("PRAGMA synchronous=NORMAL")
+           && sqlite3_create_function_v2(conn.handle(), "visible_text", 1,
+                                         SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                         visibleTextFunction, nullptr, nullptr, nullptr)
+                  == SQLITE_OK;
+}
+
+// The longest stretch of the query without LIKE wildcards: the trigram index
+// can only answer a pattern that holds three literal characters in a row.
+int longestLiteralRun(const QString &query)
+{
+    int best = 0;
+    int run = 0;
+    for (QChar c : query) {
+        run = (c == u'%' || c == u'_') ? 0 : run + 1;
+        best = std::max(best, run);
+    }
+    return best;
+}
+
+bool tableExists(Connection &conn, const char *name)
+{
+    Statement st(conn, "SELECT 1 FROM sqlite_master WHERE name = ?");
+    st.bind(1, std::string_view(name));
+    return st.step() == SQLITE_ROW;
+}
+
+using JsonField = simdjson::simdjson_result<simdjson::dom::element>;
+
+std::string_view toView(JsonField el, bool &ok)
+{
+    std::string_view view;
+    ok = el.get_string().get(view) == simdjson::SUCCESS;
+    return view;
+}
+
+bool toInt(JsonField el, int &out)
+{
+    int64_t value = 0;
+    if (el.get_int64().get(value) != simdjson::SUCCESS || value < std::numeric_limits<int>::min()
+        || value > std::numeric_limits<int>::max())
+        return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+JsonField member(simdjson::dom::object obj, std::string_view key)
+{
+    return obj[key];
+}
+
+} // namespace
+
+class BibleDatabase::Impl
+{
+public:
+    Impl(QString p, QString a, KeyValueBox *box) : path(std::move(p)), assetsDir(std::move(a)), defaultBox(box) {}
+
+    // A connection borrowed for one operation by one thread.
+    class Lease
+    {
+    public:
+        Lease(Impl *impl, std::unique_ptr<Connection> conn) : m_impl(impl), m_conn(std::move(conn)) {}
+        ~Lease()
+        {
+            if (m_conn)
+                m_impl->giveBack(std::move(m_conn));
+        }
+        Lease(Lease &&) = default;
+        bool isValid() const { return m_conn != nullptr; }
+        Connection &operator*() { return *m_conn; }
+        Connection *operator->() { return m_conn.get(); }
+
+    private:
+        Impl *m_impl;
+        std::unique_ptr<Connection> m_conn;
+    };
+
+    Lease acquire()
+    {
+        {
+            std::lock_guard lock(poolMutex);
+            if (!pool.empty()) {
+                auto conn = std::move(pool.back());
+                pool.pop_back();
+                return Lease(this, std::move(conn));
+            }
+        }
+        auto conn = std::make_unique<Connection>();
+        if (!conn->open(path, false) || !prepareConnection(*conn)) {
+            logLine(QStringLiteral("❌ Cannot open Bible database connection: ") + conn->lastError());
+            return Lease(this, nullptr);
+        }
+        return Lease(this, std::move(conn));
+    }
+
+    void giveBack(std::unique_ptr<Connection> conn)
+    {
+        std::lock_guard lock(poolMutex);
+        pool.push_back(std::move(conn));
+    }
+
+    Status doOpen();
+    Status create(Connection &conn);
+    void importPreInstalled(Connection &conn);
+    Status insertRows(Connection &conn, const QString &key, const QString &name, const TranslationDocument &doc,
+                      const QString &downloadUrl);
+
+    const QString path;
+    const QString assetsDir;
+    KeyValueBox *const defaultBox;
+
+    std::mutex openMutex;
+    std::atomic<State> state{State::Closed};
+    Status openStatus = Status::ok();
+
+    std::mutex poolMutex;
+    std::vector<std::unique_ptr<Connection>> pool;
+};
+
+Status BibleDatabase::Impl::doOpen()
+{
+    auto conn = std::make_unique<Connection>();
+    if (!conn->open(path, true))
+        return Status::error(QStringLiteral("cannot open %1: %2").arg(path, conn->lastError()));
+
+    // Read the version before anything that could write: a file from a newer
+    // release must stay exactly as it is.
+    const qint64 version = conn->queryInt("PRAGMA user_version", -1);
+    if (version < 0)
+        return Status::error(QStringLiteral("%1 is not a readable database: %2").arg(path, conn->lastError()));
+    if (version > kSchemaVersion)
+        return Status::error(QStringLiteral("%1 has schema version %2, newer than this release's %3; left untouched")
+                                 .arg(path)
+                                 .arg(version)
+                                 .arg(kSchemaVersion));
+    if (version == 0) {
+        if (Status s = create(*conn); !s)
+            return s;
+    }
+    if (!conn->exec("PRAGMA journal_mode=WAL") || !prepareConnection(*conn))
+        return Status::error(conn->lastError());
+    giveBack(std::move(conn));
+    return Status::ok();
+}
+
+Status BibleDatabase::Impl::create(Connection &conn)
+{
+    sqlite::Transaction tx(conn, true);
+    if (!tx.isActive())
+        return Status::error(conn.lastError());
+    // Another process may have created it between our check and our lock.
+    if (conn.queryInt("PRAGMA user_version", -1) != 0)
+        return Status::ok();
+
+    if (!conn.exec(kCreateSchema))
+        return Status::error(QStringLiteral("creating tables: ") + conn.lastError());
+    logLine(QStringLiteral("📥 Populating Bible database with pre-installed translations..."));
+    importPreInstalled(conn);
+    if (!conn.exec(kCreateLookupIndex))
+        return Status::error(QStringLiteral("creating index: ") + conn.lastError());
+    if (defaultBox && defaultBox->writeIfNull(kActiveTranslation, kKjvKey))
+        logLine(QStringLiteral("📥 Set initial active translation to: KJV"));
+    if (!conn.exec("PRAGMA user_version = 1") || !tx.commit())
+        return Status::error(QStringLiteral("committing: ") + conn.lastError());
+    logLine(QStringLiteral("🎉 Bible database ready with pre-installed translations!"));
+    return Status::ok();
+}
+
+void BibleDatabase::Impl::importPreInstalled(Connection &conn)
+{
+    for (const PreInstalled &entry : kPreInstalled) {
+        const QString assetPath = QStringLiteral("assets/") + entry.assetPath;
+        logLine(QStringLiteral("📥 Importing pre-installed translation: %1 from %2...").arg(entry.key, assetPath));
+        // A failed import leaves the database without this translation but
+        // does not stop its creation.
+        sqlite::Savepoint savepoint(conn, "import_preinstalled");
+        auto fail = [&](const QString &error) {
+            logLine(QStringLiteral("❌ Error importing pre-installed translation %1 from %2: %3")
+                        .arg(entry.key, assetPath, error));
+        };
+        QFile file(assetsDir + u'/' + entry.assetPath);
+        if (!file.open(QIODevice::ReadOnly)) {
+            fail(file.errorString());
+            continue;
+        }
+        const Result<TranslationDocument> doc = parseTranslationDocument(file.readAll());
+        if (!doc) {
+            fail(doc.message());
+            continue;
+        }
+        QString name = QString::fromStdString(doc->name);
+        if (name.isEmpty())
+            name = entry.key == kKjvKey ? QStringLiteral("King James Version") : entry.key;
+        if (Status s = insertRows(conn, entry.key, name, *doc, {}); !s) {
+            fail(s.message());
+            continue;
+        }
+        savepoint.release();
+        logLine(QStringLiteral("✅ Pre-installed translation %1 imported!").arg(entry.key));
+    }
+}
+
+Status BibleDatabase::Impl::insertRows(Connection &conn, const QString &key, const QString &name,
+                                       const TranslationDocument &doc, const QString &downloadUrl)
+{
+    const QByteArray keyUtf8 = key.toUtf8();
+    const std::string_view keyView(keyUtf8.constData(), keyUtf8.size());
+
+    // A translation installed again must be indexed again, whole.
+    if (tableExists(conn, "search_indexed")) {
+        Statement unindex(conn, "DELETE FROM search_indexed WHERE translation_key = ?");
+        unindex.bindStatic(1, keyView);
+        Statement dropRows(conn, "DELETE FROM verse_search WHERE rowid IN "
+                                 "(SELECT id FROM bible_text WHERE translation_key = ?)");
+        dropRows.bindStatic(1, keyView);
+        if (!unindex.run() || !dropRows.run())
+            return Status::error(conn.lastError());
+    }
+
+    Statement insert(conn, "INSERT OR IGNORE INTO bible_text (book, chapter, verse, text, translation_key) "
+                           "VALUES (?, ?, ?, ?, ?)");
+    if (!insert.isValid())
+        return Status::error(conn.lastError());
+    for (const VerseInput &v : doc.verses) {
+        insert.bindStatic(1, v.book);
+        insert.bind(2, v.chapter);
+        insert.bind(3, v.verse);
+        insert.bindStatic(4, v.text);
+        insert.bindStatic(5, keyView);
+        if (insert.step() != SQLITE_DONE)
+            return Status::error(conn.lastError());
+        insert.reset();
+    }
+
+    Statement reg(conn, "INSERT OR REPLACE INTO translations (key, name, download_url) VALUES (?, ?, ?)");
+    reg.bind(1, key);
+    reg.bind(2, name);
+    if (downloadUrl.isEmpty())
+        reg.bindNull(3);
+    else
+        reg.bind(3, downloadUrl);
+    if (!reg.run())
+        return Status::error(conn.lastError());
+    return Status::ok();
+}
+
+BibleDatabase::BibleDatabase(QString path, QString assetsDir, KeyValueBox *defaultBox)
+    : d(std::make_unique<Impl>(std::move(path), std::move(assetsDir), defaultBox))
+{
+}
+
+BibleDatabase::~BibleDatabase() = default;
+
+Status BibleDatabase::open()
+{
+    if (d->state.load() == State::Open)
+        return Status::ok();
+    std::lock_guard lock(d->openMutex);
+    if (d->state.load() == State::Closed) {
+        d->openStatus = d->doOpen();
+        if (!d->openStatus)
+            logLine(QStringLiteral("❌ Bible database unavailable: ") + d->openStatus.message());
+        d->state = d->openStatus ? State::Open : State::Unavailable;
+    }
+    return d->openStatus;
+}
+
+BibleDatabase::State BibleDatabase::state() const
+{
+    return d->state.load();
+}
+
+QString BibleDatabase::path() const
+{
+    return d->path;
+}
+
+// Opens the store and borrows a connection, or returns the error from the
+// enclosing function.
+#define TESSARINE_LEASE(conn, ResultType)                                  \
+    if (Status s_ = open(); !s_)                                           \
+        return ResultType::error(s_.message());                           \
+    auto conn = d->acquire();                                              \
+    if (!conn.isValid())                                                   \
+        return ResultType::error(QStringLiteral("no database connection"));
+
+Result<QList<VerseRow>> BibleDatabase::getChapterText(const QString &book, int chapter,
+                                                      const QString &translationKey)
+{
+    using R = Result<QList<VerseRow>>;
+    TESSARINE_LEASE(conn, R)
+    Statement st(*conn, "SELECT id, book, chapter, verse, text, translation_key FROM bible_text "
+                        "WHERE book = ? AND chapter = ? AND translation_key = ? ORDER BY verse ASC");
+    st.bind(1, book);
+    st.bind(2, chapter);
+    st.bind(3, translationKey);
+    QList<VerseRow> rows;
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW)
+        rows.append({st.columnInt(0), st.columnText(1), int(st.columnInt(2)), int(st.columnInt(3)),
+                     st.columnText(4), st.columnText(5)});
+    if (rc != SQLITE_DONE)
+        return R::error(st.error());
+    return rows;
+}
+
+Result<QString> BibleDatabase::getVerseText(const QString &book, int chapter, int verse,
+                                            const QString &translationKey)
+{
+    using R = Result<QString>;
+    TESSARINE_LEASE(conn, R)
+    Statement st(*conn, "SELECT text FROM bible_text WHERE book = ? AND chapter = ? AND verse = ? "
+                        "AND translation_key = ? LIMIT 1");
+    st.bind(1, book);
+    st.bind(2, chapter);
+    st.bind(3, verse);
+    st.bind(4, translationKey);
+    const int rc = st.step();
+    if (rc == SQLITE_ROW)
+        return st.columnText(0);
+    if (rc != SQLITE_DONE)
+        return R::error(st.error());
+    return QString();
+}
+
+Result<QList<int>> BibleDatabase::getChaptersInBook(const QString &book, const QString &translationKey)
+{
+    using R = Result<QList<int>>;
+    TESSARINE_LEASE(conn, R)
+    Statement st(*conn, "SELECT DISTINCT chapter FROM bible_text WHERE book = ? AND translation_key = ? "
+                        "ORDER BY chapter ASC");
+    st.bind(1, book);
+    st.bind(2, translationKey);
+    QList<int> chapters;
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW)
+        chapters.append(int(st.columnInt(0)));
+    if (rc != SQLITE_DONE)
+        return R::error(st.error());
+    return chapters;
+}
+
+Result<QStringList> BibleDatabase::getOrderedBooks(const QString &translationKey)
+{
+    using R = Result<QStringList>;
+    TESSARINE_LEASE(conn, R)
+    Statement st(*conn, "SELECT book FROM bible_text WHERE translation_key = ? GROUP BY book "
+                        "HAVING COUNT(*) > 0 ORDER BY MIN(id)");
+    st.bind(1, translationKey);
+    QStringList books;
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW)
+        books.append(st.columnText(0));
+    if (rc != SQLITE_DONE)
+        return R::error(st.error());
+    return books;
+}
+
+Result<QList<BookSummary>> BibleDatabase::getAllBooks(const QString &translationKey)
+{
+    using R = Result<QList<BookSummary>>;
+    TESSARINE_LEASE(conn, R)
+    Statement st(*conn, "SELECT book, COUNT(DISTINCT chapter) FROM bible_text WHERE translation_key = ? "
+                        "GROUP BY book HAVING COUNT(*) > 0 ORDER BY MIN(id)");
+    st.bind(1, translationKey);
+    QList<BookSummary> books;
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW) {
+        if (st.columnIsNull(0) || st.columnText(0).isEmpty())
+            continue;
+        books.append({st.columnText(0), int(st.columnInt(1))});
+    }
+    if (rc != SQLITE_DONE)
+        return R::error(st.error());
+    return books;
+}
+
+Result<std::optional<QString>> BibleDatabase::getBookNameAtCanonicalIndex(int index, const QString &translationKey)
+{
+    using R = Result<std::optional<QString>>;
+    const Result<QStringList> books = getOrderedBooks(translationKey);
+    if (!books)
+        return R::error(books.message());
+    if (index < 0 || index >= books->size())
+        return std::optional<QString>();
+    return std::optional<QString>(books->at(index));
+}
+
+std::optional<int> BibleDatabase::getCanonicalIndex(const QString &bookName)
+{
+    return BookNames::canonicalIndex(bookName);
+}
+
+QString BibleDatabase::resolveBookNameForTranslation(const QString &bookName, const QString &translationKey)
+{
+    const std::optional<int> index = getCanonicalIndex(bookName);
+    if (!index) {
+        logLine(QStringLiteral("❌ Cannot resolve book \"%1\" to canonical index.").arg(bookName));
+        return bookName;
+    }
+    const Result<std::optional<QString>> resolved = getBookNameAtCanonicalIndex(*index, translationKey);
+    if (resolved && resolved->has_value()) {
+        logLine(QStringLiteral("✅ Resolved \"%1\" → \"%2\" for %3").arg(bookName, **resolved, translationKey));
+        return **resolved;
+    }
+    logLine(QStringLiteral("❌ No book found at canonical index %1 for translation %2").arg(*index).arg(translationKey));
+    return bookName;
+}
+
+Result<QList<SearchHit>> BibleDatabase::searchVerses(const QString &query, const QString &translationKey)
+{
+    using R = Result<QList<SearchHit>>;
+    TESSARINE_LEASE(conn, R)
+
+    bool indexed = false;
+    if (longestLiteralRun(query) >= 3 && tableExists(*conn, "search_indexed")) {
+        Statement check(*conn, "SELECT 1 FROM search_indexed WHERE translation_key = ?");
+        check.bind(1, translationKey);
+        indexed = check.step() == SQLITE_ROW;
+    }
+    // The index answers through the trigram index; the scan is for patterns
+    // too short for trigrams and translations not indexed yet.
+    const char *sql = indexed
+        ? "SELECT b.book, b.chapter, b.verse, b.text FROM bible_text b WHERE b.id IN ("
+          "  SELECT rowid FROM verse_search WHERE visible LIKE ?1"
+          "  UNION SELECT rowid FROM verse_search WHERE raw LIKE ?1)"
+          " AND b.translation_key = ?2 ORDER BY b.book, b.chapter, b.verse"
+        : "SELECT book, chapter, verse, text FROM bible_text WHERE translation_key = ?2"
+          " AND (text LIKE ?1 OR visible_text(text) LIKE ?1) ORDER BY book, chapter, verse";
+    Statement st(*conn, sql);
+    if (!st.isValid())
+        return R::error(conn->lastError());
+    st.bind(1, QStringLiteral("%") + query + QStringLiteral("%"));
+    st.bind(2, translationKey);
+    QList<SearchHit> hits;
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW)
+        hits.append({st.columnText(0), int(st.columnInt(1)), int(st.columnInt(2)), st.columnText(3)});
+    if (rc != SQLITE_DONE)
+        return R::error(st.error());
+    return hits;
+}
+
+Result<QList<TranslationInfo>> BibleDatabase::getInstalledTranslations()
+{
+    using R = Result<QList<TranslationInfo>>;
+    TESSARINE_LEASE(conn, R)
+    Statement st(*conn, "SELECT key, name, download_url FROM translations ORDER BY name ASC");
+    QList<TranslationInfo> list;
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW)
+        list.append({st.columnText(0), st.columnText(1), st.columnText(2)});
+    if (rc != SQLITE_DONE)
+        return R::error(st.error());
+    return list;
+}
+
+Result<QStringList> BibleDatabase::getAvailableTranslationKeys()
+{
+    using R = Result<QStringList>;
+    TESSARINE_LEASE(conn, R)
+    Statement st(*conn, "SELECT DISTINCT translation_key FROM bible_text");
+    QStringList keys;
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW)
+        keys.append(st.columnText(0));
+    if (rc != SQLITE_DONE)
+        return R::error(st.error());
+    return keys;
+}
+
+Status BibleDatabase::insertTranslationData(const QString &key, const QString &name,
+                                           const TranslationDocument &document, const QString &downloadUrl)
+{
+    TESSARINE_LEASE(conn, Status)
+    sqlite::Transaction tx(*conn, true);
+    Status s = tx.isActive() ? d->insertRows(*conn, key, name, document, downloadUrl)
+                             : Status::error(conn->lastError());
+    if (s && !tx.commit())
+        s = Status::error(conn->lastError());
+    if (!s)
+        logLine(QStringLiteral("❌ Error inserting data for %1: %2").arg(key, s.message()));
+    return s;
+}
+
+Status BibleDatabase::deleteTranslation(const QString &key)
+{
+    TESSARINE_LEASE(conn, Status)
+    sqlite::Transaction tx(*conn, true);
+    if (!tx.isActive())
+        return Status::error(conn->lastError());
+    const bool hasIndex = tableExists(*conn, "search_indexed");
+    const char *steps[] = {
+        hasIndex ? "DELETE FROM verse_search WHERE rowid IN (SELECT id FROM bible_text WHERE translation_key = ?)"
+                 : nullptr,
+        hasIndex ? "DELETE FROM search_indexed WHERE translation_key = ?" : nullptr,
+        "DELETE FROM bible_text WHERE translation_key = ?",
+        "DELETE FROM translations WHERE key = ?",
+    };
+    for (const char *sql : steps) {
+        if (!sql)
+            continue;
+        Statement st(*conn, sql);
+        st.bind(1, key);
+        if (!st.run())
+            return Status::error(conn->lastError());
+    }
+    if (!tx.commit())
+        return Status::error(conn->lastError());
+    logLine(QStringLiteral("🗑️ Deleted translation: ") + key);
+    return Status::ok();
+}
+
+QString BibleDatabase::getActiveTranslationKey() const
+{
+    const QJsonValue value = d->defaultBox ? d->defaultBox->read(kActiveTranslation) : QJsonValue();
+    return value.isString() ? value.toString() : kKjvKey;
+}
+
+void BibleDatabase::setActiveTranslationKey(const QString &key)
+{
+    if (!d->defaultBox)
+        return;
+    d->defaultBox->write(kActiveTranslation, key);
+    d->defaultBox->flush();
+    logLine(QStringLiteral("🔄 Active translation set to: ") + key);
+}
+
+void BibleDatabase::markAsInitialized()
+{
+    if (d->defaultBox)
+        d->defaultBox->write(QStringLiteral("db_init_complete"), true);
+}
+
+Status BibleDatabase::buildSearchIndex()
+{
+    TESSARINE_LEASE(conn, Status)
+    if (!conn->exec(kCreateSearchSchema))
+        return Status::error(conn->lastError());
+    QStringList pending;
+    {
+        Statement st(*conn, "SELECT DISTINCT translation_key FROM bible_text WHERE translation_key NOT IN "
+                            "(SELECT translation_key FROM search_indexed)");
+        while (st.step() == SQLITE_ROW)
+            pending.append(st.columnText(0));
+    }
+    for (const QString &key : pending) {
+        // One transaction per translation, so readers see it indexed whole or not at all.
+        sqlite::Transaction tx(*conn, true);
+        Statement fill(*conn, "INSERT INTO verse_search (rowid, visible, raw) "
+                              "SELECT id, visible_text(text), text FROM bible_text WHERE translation_key = ?1 "
+                              "AND NOT EXISTS (SELECT 1 FROM search_indexed WHERE translation_key = ?1)");
+        fill.bind(1, key);
+        Statement mark(*conn, "INSERT OR IGNORE INTO search_indexed (translation_key) VALUES (?)");
+        mark.bind(1, key);
+        if (!tx.isActive() || !fill.run() || !mark.run() || !tx.commit())
+            return Status::error(QStringLiteral("indexing %1: %2").arg(key, conn->lastError()));
+        logLine(QStringLiteral("✅ Search index ready for ") + key);
+    }
+    return Status::ok();
+}
+
+bool BibleDatabase::isSearchIndexed(const QString &translationKey)
+{
+    if (!open())
+        return false;
+    auto conn = d->acquire();
+    if (!conn.isValid() || !tableExists(*conn, "search_indexed"))
+        return false;
+    Statement st(*conn, "SELECT 1 FROM search_indexed WHERE translation_key = ?");
+    st.bind(1, translationKey);
+    return st.step() == SQLITE_ROW;
+}
+
+Result<TranslationDocument> BibleDatabase::parseTranslationDocument(const QByteArray &json)
+{
+    using R = Result<TranslationDocument>;
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    const simdjson::padded_string padded(json.constData(), json.size());
+    if (auto err = parser.parse(padded).get(root); err)
+        return R::error(QStringLiteral("invalid JSON: ") + QString::fromUtf8(simdjson::error_message(err)));
+    simdjson::dom::object top;
+    if (root.get_object().get(top))
+        return R::error(QStringLiteral("the document is not a JSON object"));
+
+    TranslationDocument doc;
+    if (std::string_view name; top["name"].get_string().get(name) == simdjson::SUCCESS)
+        doc.name = std::string(name);
+
+    auto textField = [](simdjson::dom::object obj, std::string_view key, std::string &out) {
+        bool ok = false;
+        const std::string_view view = toView(member(obj, key), ok);
+        if (ok)
+            out.assign(view);
+        return ok;
+    };
+    auto bad = [](qsizetype index, const char *field, const char *type) {
+        return R::error(QStringLiteral("verse %1: \"%2\" is not %3").arg(index).arg(QLatin1String(field),
+                                                                                    QLatin1String(type)));
+    };
+
+    simdjson::dom::array verses;
+    if (top["verses"].get_array().get(verses) == simdjson::SUCCESS) {
+        doc.verses.reserve(verses.size());
+        qsizetype index = 0;
+        for (simdjson::dom::element el : verses) {
+            simdjson::dom::object v;
+            if (el.get_object().get(v))
+                return R::error(QStringLiteral("verse %1 is not an object").arg(index));
+            VerseInput in;
+            if (!textField(v, "book_name", in.book))
+                return bad(index, "book_name", "text");
+            if (!toInt(member(v, "chapter"), in.chapter))
+                return bad(index, "chapter", "an integer");
+            if (!toInt(member(v, "verse"), in.verse))
+                return bad(index, "verse", "an integer");
+            if (!textField(v, "text", in.text))
+                return bad(index, "text", "text");
+            doc.verses.push_back(std::move(in));
+            ++index;
+        }
+        return doc;
+    }
+
+    simdjson::dom::array books;
+    if (top["books"].get_array().get(books) == simdjson::SUCCESS) {
+        qsizetype index = 0;
+        for (simdjson::dom::element bookEl : books) {
+            simdjson::dom::object book;
+            std::string bookName;
+            simdjson::dom::array chapters;
+            if (bookEl.get_object().get(book) || !textField(book, "name", bookName)
+                || member(book, "chapters").get_array().get(chapters))
+                return R::error(QStringLiteral("book %1 is malformed").arg(index));
+            for (simdjson::dom::element chapterEl : chapters) {
+                simdjson::dom::object chapter;
+                int chapterNumber = 0;
+                simdjson::dom::array chapterVerses;
+                if (chapterEl.get_object().get(chapter) || !toInt(member(chapter, "chapter"), chapterNumber)
+                    || member(chapter, "verses").get_array().get(chapterVerses))
+                    return R::error(QStringLiteral("a chapter of book %1 is malformed").arg(index));
+                for (simdjson::dom::element verseEl : chapterVerses) {
+                    simdjson::dom::object v;
+                    VerseInput in;
+                    in.book = bookName;
+                    in.chapter = chapterNumber;
+                    if (verseEl.get_object().get(v) || !toInt(member(v, "verse"), in.verse)
+                        || !textField(v, "text", in.text))
+                        return R::error(QStringLiteral("a verse of %1 %2 is malformed")
+                                            .arg(QString::fromStdString(bookName))
+                                            .arg(chapterNumber));
+                    doc.verses.push_back(std::move(in));
+                }
+            }
+            ++index;
+        }
+    }
+    return doc;
+}
+
+} // namespace tessarine
