@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace tessarine {
 
@@ -22,7 +23,11 @@ public:
     static const QStringList &namedBoxes();
     static constexpr const char *kDefaultBoxName = "default";
 
+    // Creates the folder when missing (a failure is logged; writes then fail
+    // and are logged too) and starts the writer thread.
     explicit BoxStore(QString folder);
+    // Writes everything still pending, stops the writer thread, then frees
+    // the boxes; no box pointer may be used afterwards.
     ~BoxStore();
     BoxStore(const BoxStore &) = delete;
     BoxStore &operator=(const BoxStore &) = delete;
@@ -33,19 +38,24 @@ public:
     // box starts empty. Never returns null.
     KeyValueBox *open(const QString &name);
 
-    // The default box and the eight named boxes.
+    // Opens the default box and the eight named boxes, in that order.
     void openAll();
 
+    // The box "default"; see open().
     KeyValueBox *defaultBox() { return open(QString::fromLatin1(kDefaultBoxName)); }
 
+    // The folder given at construction.
     QString folder() const { return m_folder; }
+    // The file of box name: "<folder>/<name>.json". Does not open the box.
     QString pathFor(const QString &name) const;
 
-    // Blocks until every box's pending writes are on disk.
+    // Blocks until every box's pending writes are on disk (failures are
+    // logged by the writer).
     void flushAll();
 
 private:
     QString m_folder;
+    std::mutex m_mutex; // guards m_boxes; open() may be called from any thread
     std::unique_ptr<BoxWriter> m_writer;
     std::map<QString, std::unique_ptr<KeyValueBox>> m_boxes;
 };

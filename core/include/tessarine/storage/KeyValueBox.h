@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
@@ -20,6 +21,7 @@ class KeyValueBox : public QObject
     Q_OBJECT
 
 public:
+    // The name given to BoxStore::open(); the document is "<name>.json".
     QString name() const { return m_name; }
 
     // The stored value; QJsonValue::Null when the key is absent or was written
@@ -30,32 +32,44 @@ public:
     bool hasData(const QString &key) const;
 
     // Replaces the value in memory and queues the box's document for writing.
+    // Undefined is stored as null. Writing the value already stored does
+    // nothing (no signal, no file write).
     void write(const QString &key, const QJsonValue &value);
 
-    // Writes only when the key is absent or null; returns whether it wrote.
+    // Writes only when the key is absent or null; returns whether the box
+    // changed (false when the key holds a value, or holds null and value is
+    // null).
     bool writeIfNull(const QString &key, const QJsonValue &value);
 
     // Removes one key; persisted like write().
     void remove(const QString &key);
 
-    // Removes every key and persists the empty box.
+    // Removes every key and persists the empty box (even one already empty).
+    // Emits changed() once per removed key.
     void erase();
 
     // A copy of the whole document.
     QJsonObject snapshot() const;
 
     // Blocks until every write made so far is on disk; false when the last
-    // persist failed (the error is logged).
+    // persist failed (the error is logged) or the store had already shut
+    // down.
     bool flush();
 
 signals:
-    // Emitted after a key changes, on the thread that wrote it.
+    // Emitted after a key changes, on the thread that wrote it, outside the
+    // box's lock (a slot may read or write the box).
     void changed(const QString &key);
 
 private:
     friend class BoxStore;
+    friend class BoxWriter;
     KeyValueBox(QString name, QJsonObject content, BoxWriter *writer);
+    // Bumps the version and marks the box dirty; called with m_mutex held.
     void schedulePersist();
+    // The document as file bytes and the version it holds, taken under the
+    // lock so the writer never shares a container with another thread.
+    QByteArray serializedDocument(quint64 *version) const;
 
     const QString m_name;
     mutable std::mutex m_mutex;

@@ -1,0 +1,11 @@
+#include "tessarine/util/Clock.h"
+
+namespace tessarine {
+
+Clock &Clock::system()
+{
+    static Clock clock;
+    return clock;
+}
+
+} // namespace tessarine
