@@ -8,6 +8,7 @@
 #include "tessarine/util/Log.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -18,6 +19,17 @@ using namespace tessarine;
 namespace {
 
 const char *const kTerms[] = {"love", "beginning", "God so loved", "{G25}", "xyzzy", "the"};
+
+double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
 
 struct Fixture
 {
@@ -34,6 +46,7 @@ struct Fixture
         db = std::make_unique<BibleDatabase>(path, bench::assetsDir(), boxes->defaultBox());
         db->open();
         const qint64 before = QFileInfo(path).size() + QFileInfo(path + QStringLiteral("-wal")).size();
+        const double rssBefore = residentMb();
         QElapsedTimer timer;
         timer.start();
         db->buildSearchIndex();
@@ -44,6 +57,8 @@ struct Fixture
         std::printf("search index: built in %lld ms; database %.1f MB before, %.1f MB after (%.1f MB for the "
                     "index)\n",
                     static_cast<long long>(ms), before / 1e6, after / 1e6, (after - before) / 1e6);
+        std::printf("memory: resident %.1f MB before indexing, %.1f MB after (index build and search cache)\n",
+                    rssBefore, residentMb());
     }
     ~Fixture() { sqlite3_close(raw); }
 };
@@ -92,6 +107,7 @@ void floorLikeScan(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
+    fixture();  // build the database and the index before any timing starts
     std::vector<bench::RatioReporter::Check> checks;
     for (int i = 0; i < int(std::size(kTerms)); ++i) {
         benchmark::RegisterBenchmark("productSearch", productSearch)->Arg(i)->Unit(benchmark::kMicrosecond);

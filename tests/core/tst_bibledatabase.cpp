@@ -348,6 +348,35 @@ TEST_F(BibleDatabaseTest, SearchFindsVisibleAndStoredTextInBookNameOrder)
     }
 }
 
+TEST_F(BibleDatabaseTest, ReinstalledTranslationIsSearchedByItsNewText)
+{
+    auto db = makeDb();
+    const QString key = QStringLiteral("WEB");
+    auto install = [&](const char *text) {
+        QJsonArray verses{verse("Genesis", 1, 1, text), verse("Genesis", 1, 2, "filler words here")};
+        return db->insertTranslationData(key, QStringLiteral("Web"), parse({{QStringLiteral("verses"), verses}}));
+    };
+    ASSERT_TRUE(install("the original wording").isOk());
+    ASSERT_TRUE(db->buildSearchIndex().isOk());
+    ASSERT_EQ(db->searchVerses(QStringLiteral("original"), key)->size(), 1);
+
+    // Installed again over itself, then deleted and installed once more:
+    // the index must follow each time, never keep stale or lose new entries.
+    ASSERT_TRUE(install("a revised wording").isOk());
+    EXPECT_FALSE(db->isSearchIndexed(key));
+    ASSERT_TRUE(db->buildSearchIndex().isOk());
+    ASSERT_TRUE(db->deleteTranslation(key).isOk());
+    ASSERT_TRUE(install("the final wording").isOk());
+    ASSERT_TRUE(db->buildSearchIndex().isOk());
+    ASSERT_TRUE(db->isSearchIndexed(key));
+    EXPECT_TRUE(db->searchVerses(QStringLiteral("original"), key)->isEmpty());
+    EXPECT_TRUE(db->searchVerses(QStringLiteral("revised"), key)->isEmpty());
+    const auto hits = *db->searchVerses(QStringLiteral("final wording"), key);
+    ASSERT_EQ(hits.size(), 1);
+    EXPECT_EQ(hits[0].text, QStringLiteral("the final wording"));
+    EXPECT_EQ(db->searchVerses(QStringLiteral("FILLER"), QStringLiteral("KJV"))->size(), 0);
+}
+
 TEST_F(BibleDatabaseTest, WorkerWritesWhileAnotherThreadReads)
 {
     auto db = makeDb();

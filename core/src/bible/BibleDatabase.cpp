@@ -1,5 +1,6 @@
 #include "tessarine/bible/BibleDatabase.h"
 
+#include "VerseSearchCache.h"
 #include "storage/Sqlite.h"
 #include "tessarine/bible/BookNames.h"
 #include "tessarine/storage/KeyValueBox.h"
@@ -7,10 +8,12 @@
 #include "tessarine/util/Log.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <simdjson.h>
 
 #include <limits>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -53,13 +56,23 @@ CREATE TABLE translations (
 const char *kCreateLookupIndex =
     "CREATE INDEX IF NOT EXISTS idx_bible_lookup ON bible_text (translation_key, book, chapter, verse)";
 
-// The search index: a trigram index over both the stored text and the text
-// a reader sees, so a phrase split by a tag or an italic marker is found and
-// so is a Strong's number. search_indexed lists the translations it covers.
+// The search index: which verses hold which three-character sequences, of
+// both the stored text and the text a reader sees, so a phrase split by a
+// tag or an italic marker is found and so is a Strong's number. It stores no
+// text (the rows are in bible_text) and no positions: it only narrows a
+// search to candidates, which are then tested exactly. search_indexed lists
+// the translations it covers.
 const char *kCreateSearchSchema = R"sql(
-CREATE VIRTUAL TABLE IF NOT EXISTS verse_search USING fts5(visible, raw, tokenize='trigram', detail='none');
+CREATE VIRTUAL TABLE IF NOT EXISTS verse_trigrams USING fts5(visible, raw, tokenize='trigram', detail='none', content='');
 CREATE TABLE IF NOT EXISTS search_indexed (translation_key TEXT PRIMARY KEY);
 )sql";
+
+// Removing rows from an index without stored text means handing it the
+// text each row was indexed with.
+const char *kUnindexTranslation =
+    "INSERT INTO verse_trigrams (verse_trigrams, rowid, visible, raw) "
+    "SELECT 'delete', id, visible_text(text), text FROM bible_text WHERE translation_key = ?1 "
+    "AND EXISTS (SELECT 1 FROM search_indexed WHERE translation_key = ?1)";
 
 // visible_text(text): what a reader sees of a verse; lets scans match it.
 void visibleTextFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -83,17 +96,23 @@ bool prepareConnection(Connection &conn)
                   == SQLITE_OK;
 }
 
-// The longest stretch of the query without LIKE wildcards: the trigram index
-// can only answer a pattern that holds three literal characters in a row.
-int longestLiteralRun(const QString &query)
+// The index query for a search: every three-character sequence of the
+// query's stretches between wildcards, all required. Empty when no stretch
+// is three characters long: the index cannot narrow such a search.
+QString trigramQuery(const QString &query)
 {
-    int best = 0;
-    int run = 0;
-    for (QChar c : query) {
-        run = (c == u'%' || c == u'_') ? 0 : run + 1;
-        best = std::max(best, run);
+    QStringList trigrams;
+    for (const QString &run : query.split(QRegularExpression(QStringLiteral("[%_]")), Qt::SkipEmptyParts)) {
+        const QList<uint> chars = run.toUcs4();
+        for (qsizetype i = 0; i + 3 <= chars.size(); ++i) {
+            QString trigram = QString::fromUcs4(reinterpret_cast<const char32_t *>(chars.constData() + i), 3);
+            trigram.replace(u'"', QStringLiteral("\"\""));
+            trigram = u'"' + trigram + u'"';
+            if (!trigrams.contains(trigram))
+                trigrams.append(trigram);
+        }
     }
-    return best;
+    return trigrams.join(QStringLiteral(" AND "));
 }
 
 bool tableExists(Connection &conn, const char *name)
@@ -125,6 +144,101 @@ bool toInt(JsonField el, int &out)
 JsonField member(simdjson::dom::object obj, std::string_view key)
 {
     return obj[key];
+}
+
+} // namespace
+
+namespace {
+
+// One verse as it stands in a parsed document; the views point into the
+// parser's buffer.
+struct VerseView
+{
+    std::string_view book;
+    int chapter = 0;
+    int verse = 0;
+    std::string_view text;
+};
+
+// Walks every verse of the first accepted shape of a translation document,
+// checking each value's type; stops at the first malformed value or when
+// onVerse returns false. name receives the top-level "name" when present.
+Status visitTranslationDocument(const simdjson::dom::element &root, std::string_view *name,
+                                const std::function<bool(const VerseView &)> &onVerse)
+{
+    simdjson::dom::object top;
+    if (root.get_object().get(top))
+        return Status::error(QStringLiteral("the document is not a JSON object"));
+    if (std::string_view n; name && top["name"].get_string().get(n) == simdjson::SUCCESS)
+        *name = n;
+
+    auto text = [](simdjson::dom::object obj, std::string_view key, std::string_view &out) {
+        bool ok = false;
+        out = toView(member(obj, key), ok);
+        return ok;
+    };
+    auto bad = [](qsizetype index, const char *field, const char *type) {
+        return Status::error(QStringLiteral("verse %1: \"%2\" is not %3")
+                                 .arg(index)
+                                 .arg(QLatin1String(field), QLatin1String(type)));
+    };
+    const Status stopped = Status::error(QStringLiteral("stopped"));
+
+    simdjson::dom::array verses;
+    if (top["verses"].get_array().get(verses) == simdjson::SUCCESS) {
+        qsizetype index = 0;
+        for (simdjson::dom::element el : verses) {
+            simdjson::dom::object v;
+            if (el.get_object().get(v))
+                return Status::error(QStringLiteral("verse %1 is not an object").arg(index));
+            VerseView in;
+            if (!text(v, "book_name", in.book))
+                return bad(index, "book_name", "text");
+            if (!toInt(member(v, "chapter"), in.chapter))
+                return bad(index, "chapter", "an integer");
+            if (!toInt(member(v, "verse"), in.verse))
+                return bad(index, "verse", "an integer");
+            if (!text(v, "text", in.text))
+                return bad(index, "text", "text");
+            if (!onVerse(in))
+                return stopped;
+            ++index;
+        }
+        return Status::ok();
+    }
+
+    simdjson::dom::array books;
+    if (top["books"].get_array().get(books) == simdjson::SUCCESS) {
+        qsizetype index = 0;
+        for (simdjson::dom::element bookEl : books) {
+            simdjson::dom::object book;
+            std::string_view bookName;
+            simdjson::dom::array chapters;
+            if (bookEl.get_object().get(book) || !text(book, "name", bookName)
+                || member(book, "chapters").get_array().get(chapters))
+                return Status::error(QStringLiteral("book %1 is malformed").arg(index));
+            for (simdjson::dom::element chapterEl : chapters) {
+                simdjson::dom::object chapter;
+                int chapterNumber = 0;
+                simdjson::dom::array chapterVerses;
+                if (chapterEl.get_object().get(chapter) || !toInt(member(chapter, "chapter"), chapterNumber)
+                    || member(chapter, "verses").get_array().get(chapterVerses))
+                    return Status::error(QStringLiteral("a chapter of book %1 is malformed").arg(index));
+                for (simdjson::dom::element verseEl : chapterVerses) {
+                    simdjson::dom::object v;
+                    VerseView in{bookName, chapterNumber, 0, {}};
+                    if (verseEl.get_object().get(v) || !toInt(member(v, "verse"), in.verse) || !text(v, "text", in.text))
+                        return Status::error(QStringLiteral("a verse of %1 %2 is malformed")
+                                                 .arg(QString::fromUtf8(bookName.data(), qsizetype(bookName.size())))
+                                                 .arg(chapterNumber));
+                    if (!onVerse(in))
+                        return stopped;
+                }
+            }
+            ++index;
+        }
+    }
+    return Status::ok();
 }
 
 } // namespace
@@ -182,7 +296,12 @@ public:
     Status create(Connection &conn);
     void importPreInstalled(Connection &conn);
     Status insertRows(Connection &conn, const QString &key, const QString &name, const TranslationDocument &doc,
-                      const QString &downloadUrl);
+                      const QString &downloadUrl, const InsertProgress &onProgress = {});
+    Status insertVerses(Connection &conn, const QString &key, const simdjson::dom::element &root,
+                        std::string_view *name);
+    static Status unindexTranslation(Connection &conn, std::string_view key);
+    static Status registerTranslation(Connection &conn, const QString &key, const QString &name,
+                                      const QString &downloadUrl);
 
     const QString path;
     const QString assetsDir;
@@ -194,7 +313,44 @@ public:
 
     std::mutex poolMutex;
     std::vector<std::unique_ptr<Connection>> pool;
+
+    // Search caches by translation key, loaded on first need and dropped
+    // whenever that translation's rows change.
+    std::shared_ptr<const VerseSearchCache> searchCache(Connection &conn, const QString &key);
+    void dropSearchCache(const QString &key);
+    std::mutex cacheMutex;
+    std::map<QString, std::shared_ptr<const VerseSearchCache>> caches;
+    std::map<QString, quint64> cacheGenerations;  // bumped by every drop
 };
+
+std::shared_ptr<const VerseSearchCache> BibleDatabase::Impl::searchCache(Connection &conn, const QString &key)
+{
+    quint64 generation;
+    {
+        std::lock_guard lock(cacheMutex);
+        const auto it = caches.find(key);
+        if (it != caches.end())
+            return it->second;
+        generation = cacheGenerations[key];
+    }
+    // Loaded outside the lock: two threads may both load it, and one copy
+    // wins. A copy read before a change that committed meanwhile is used for
+    // this search only, never kept.
+    auto cache = VerseSearchCache::load(conn, key);
+    if (!cache)
+        return nullptr;
+    std::lock_guard lock(cacheMutex);
+    if (cacheGenerations[key] != generation)
+        return cache;
+    return caches.try_emplace(key, std::move(cache)).first->second;
+}
+
+void BibleDatabase::Impl::dropSearchCache(const QString &key)
+{
+    std::lock_guard lock(cacheMutex);
+    caches.erase(key);
+    ++cacheGenerations[key];
+}
 
 Status BibleDatabase::Impl::doOpen()
 {
@@ -216,6 +372,8 @@ Status BibleDatabase::Impl::doOpen()
         if (Status s = create(*conn); !s)
             return s;
     }
+    // WAL lets a worker write while the GUI thread reads. Switched on after
+    // creation: one big import writes faster through the rollback journal.
     if (!conn->exec("PRAGMA journal_mode=WAL") || !prepareConnection(*conn))
         return Status::error(conn->lastError());
     giveBack(std::move(conn));
@@ -257,20 +415,30 @@ void BibleDatabase::Impl::importPreInstalled(Connection &conn)
             logLine(QStringLiteral("❌ Error importing pre-installed translation %1 from %2: %3")
                         .arg(entry.key, assetPath, error));
         };
-        QFile file(assetsDir + u'/' + entry.assetPath);
-        if (!file.open(QIODevice::ReadOnly)) {
-            fail(file.errorString());
+        // Straight from the parsed asset into the table: no copy of the verses.
+        simdjson::padded_string json;
+        const QByteArray fsPath = QFile::encodeName(assetsDir + u'/' + entry.assetPath);
+        if (auto err = simdjson::padded_string::load(std::string_view(fsPath.constData(), size_t(fsPath.size())))
+                           .get(json);
+            err) {
+            fail(QString::fromUtf8(simdjson::error_message(err)));
             continue;
         }
-        const Result<TranslationDocument> doc = parseTranslationDocument(file.readAll());
-        if (!doc) {
-            fail(doc.message());
+        simdjson::dom::parser parser;
+        simdjson::dom::element root;
+        if (auto err = parser.parse(json).get(root); err) {
+            fail(QStringLiteral("invalid JSON: ") + QString::fromUtf8(simdjson::error_message(err)));
             continue;
         }
-        QString name = QString::fromStdString(doc->name);
+        std::string_view assetName;
+        if (Status s = insertVerses(conn, entry.key, root, &assetName); !s) {
+            fail(s.message());
+            continue;
+        }
+        QString name = QString::fromUtf8(assetName.data(), qsizetype(assetName.size()));
         if (name.isEmpty())
             name = entry.key == kKjvKey ? QStringLiteral("King James Version") : entry.key;
-        if (Status s = insertRows(conn, entry.key, name, *doc, {}); !s) {
+        if (Status s = registerTranslation(conn, entry.key, name, {}); !s) {
             fail(s.message());
             continue;
         }
@@ -279,38 +447,58 @@ void BibleDatabase::Impl::importPreInstalled(Connection &conn)
     }
 }
 
-Status BibleDatabase::Impl::insertRows(Connection &conn, const QString &key, const QString &name,
-                                       const TranslationDocument &doc, const QString &downloadUrl)
+namespace {
+
+// Adds verse rows of one translation through one prepared statement.
+class VerseInserter
 {
-    const QByteArray keyUtf8 = key.toUtf8();
-    const std::string_view keyView(keyUtf8.constData(), keyUtf8.size());
+public:
+    VerseInserter(Connection &conn, std::string_view key)
+        : m_insert(conn, "INSERT OR IGNORE INTO bible_text (book, chapter, verse, text, translation_key) "
+                         "VALUES (?, ?, ?, ?, ?)"),
+          m_key(key)
+    {
+    }
 
+    // The views must stay valid until the call returns.
+    bool add(std::string_view book, int chapter, int verse, std::string_view text)
+    {
+        m_insert.bindStatic(1, book);
+        m_insert.bind(2, chapter);
+        m_insert.bind(3, verse);
+        m_insert.bindStatic(4, text);
+        m_insert.bindStatic(5, m_key);
+        const bool ok = m_insert.step() == SQLITE_DONE;
+        m_insert.rewind();
+        return ok;
+    }
+
+    bool isValid() const { return m_insert.isValid(); }
+
+private:
+    Statement m_insert;
+    std::string_view m_key;
+};
+
+} // namespace
+
+Status BibleDatabase::Impl::unindexTranslation(Connection &conn, std::string_view key)
+{
     // A translation installed again must be indexed again, whole.
-    if (tableExists(conn, "search_indexed")) {
-        Statement unindex(conn, "DELETE FROM search_indexed WHERE translation_key = ?");
-        unindex.bindStatic(1, keyView);
-        Statement dropRows(conn, "DELETE FROM verse_search WHERE rowid IN "
-                                 "(SELECT id FROM bible_text WHERE translation_key = ?)");
-        dropRows.bindStatic(1, keyView);
-        if (!unindex.run() || !dropRows.run())
-            return Status::error(conn.lastError());
-    }
-
-    Statement insert(conn, "INSERT OR IGNORE INTO bible_text (book, chapter, verse, text, translation_key) "
-                           "VALUES (?, ?, ?, ?, ?)");
-    if (!insert.isValid())
+    if (!tableExists(conn, "search_indexed"))
+        return Status::ok();
+    Statement dropRows(conn, kUnindexTranslation);
+    dropRows.bindStatic(1, key);
+    Statement unindex(conn, "DELETE FROM search_indexed WHERE translation_key = ?");
+    unindex.bindStatic(1, key);
+    if (!dropRows.run() || !unindex.run())
         return Status::error(conn.lastError());
-    for (const VerseInput &v : doc.verses) {
-        insert.bindStatic(1, v.book);
-        insert.bind(2, v.chapter);
-        insert.bind(3, v.verse);
-        insert.bindStatic(4, v.text);
-        insert.bindStatic(5, keyView);
-        if (insert.step() != SQLITE_DONE)
-            return Status::error(conn.lastError());
-        insert.reset();
-    }
+    return Status::ok();
+}
 
+Status BibleDatabase::Impl::registerTranslation(Connection &conn, const QString &key, const QString &name,
+                                                const QString &downloadUrl)
+{
     Statement reg(conn, "INSERT OR REPLACE INTO translations (key, name, download_url) VALUES (?, ?, ?)");
     reg.bind(1, key);
     reg.bind(2, name);
@@ -318,9 +506,49 @@ Status BibleDatabase::Impl::insertRows(Connection &conn, const QString &key, con
         reg.bindNull(3);
     else
         reg.bind(3, downloadUrl);
-    if (!reg.run())
+    return reg.run() ? Status::ok() : Status::error(conn.lastError());
+}
+
+Status BibleDatabase::Impl::insertVerses(Connection &conn, const QString &key, const simdjson::dom::element &root,
+                                         std::string_view *name)
+{
+    const QByteArray keyUtf8 = key.toUtf8();
+    const std::string_view keyView(keyUtf8.constData(), size_t(keyUtf8.size()));
+    if (Status s = unindexTranslation(conn, keyView); !s)
+        return s;
+    VerseInserter inserter(conn, keyView);
+    if (!inserter.isValid())
         return Status::error(conn.lastError());
-    return Status::ok();
+    bool insertFailed = false;
+    const Status s = visitTranslationDocument(root, name, [&](const VerseView &v) {
+        insertFailed = !inserter.add(v.book, v.chapter, v.verse, v.text);
+        return !insertFailed;
+    });
+    if (insertFailed)
+        return Status::error(conn.lastError());
+    return s;
+}
+
+Status BibleDatabase::Impl::insertRows(Connection &conn, const QString &key, const QString &name,
+                                       const TranslationDocument &doc, const QString &downloadUrl,
+                                       const InsertProgress &onProgress)
+{
+    const QByteArray keyUtf8 = key.toUtf8();
+    const std::string_view keyView(keyUtf8.constData(), size_t(keyUtf8.size()));
+    if (Status s = unindexTranslation(conn, keyView); !s)
+        return s;
+    VerseInserter inserter(conn, keyView);
+    if (!inserter.isValid())
+        return Status::error(conn.lastError());
+    const qsizetype total = qsizetype(doc.verses.size());
+    for (qsizetype i = 0; i < total; ++i) {
+        const VerseInput &v = doc.verses[size_t(i)];
+        if (!inserter.add(v.book, v.chapter, v.verse, v.text))
+            return Status::error(conn.lastError());
+        if (onProgress)
+            onProgress(i + 1, total);
+    }
+    return registerTranslation(conn, key, name, downloadUrl);
 }
 
 BibleDatabase::BibleDatabase(QString path, QString assetsDir, KeyValueBox *defaultBox)
@@ -369,15 +597,15 @@ Result<QList<VerseRow>> BibleDatabase::getChapterText(const QString &book, int c
     using R = Result<QList<VerseRow>>;
     TESSARINE_LEASE(conn, R)
     Statement st(*conn, "SELECT id, book, chapter, verse, text, translation_key FROM bible_text "
-                        "WHERE book = ? AND chapter = ? AND translation_key = ? ORDER BY verse ASC");
+                        "WHERE book = ? AND chapter = ? AND translation_key = ? ORDER BY verse ASC", true);
     st.bind(1, book);
     st.bind(2, chapter);
     st.bind(3, translationKey);
     QList<VerseRow> rows;
     int rc;
     while ((rc = st.step()) == SQLITE_ROW)
-        rows.append({st.columnInt(0), st.columnText(1), int(st.columnInt(2)), int(st.columnInt(3)),
-                     st.columnText(4), st.columnText(5)});
+        // book and translation_key equal the arguments: no need to decode them per row.
+        rows.append({st.columnInt(0), book, chapter, int(st.columnInt(3)), st.columnText(4), translationKey});
     if (rc != SQLITE_DONE)
         return R::error(st.error());
     return rows;
@@ -389,7 +617,7 @@ Result<QString> BibleDatabase::getVerseText(const QString &book, int chapter, in
     using R = Result<QString>;
     TESSARINE_LEASE(conn, R)
     Statement st(*conn, "SELECT text FROM bible_text WHERE book = ? AND chapter = ? AND verse = ? "
-                        "AND translation_key = ? LIMIT 1");
+                        "AND translation_key = ? LIMIT 1", true);
     st.bind(1, book);
     st.bind(2, chapter);
     st.bind(3, verse);
@@ -407,7 +635,7 @@ Result<QList<int>> BibleDatabase::getChaptersInBook(const QString &book, const Q
     using R = Result<QList<int>>;
     TESSARINE_LEASE(conn, R)
     Statement st(*conn, "SELECT DISTINCT chapter FROM bible_text WHERE book = ? AND translation_key = ? "
-                        "ORDER BY chapter ASC");
+                        "ORDER BY chapter ASC", true);
     st.bind(1, book);
     st.bind(2, translationKey);
     QList<int> chapters;
@@ -424,7 +652,7 @@ Result<QStringList> BibleDatabase::getOrderedBooks(const QString &translationKey
     using R = Result<QStringList>;
     TESSARINE_LEASE(conn, R)
     Statement st(*conn, "SELECT book FROM bible_text WHERE translation_key = ? GROUP BY book "
-                        "HAVING COUNT(*) > 0 ORDER BY MIN(id)");
+                        "HAVING COUNT(*) > 0 ORDER BY MIN(id)", true);
     st.bind(1, translationKey);
     QStringList books;
     int rc;
@@ -440,7 +668,7 @@ Result<QList<BookSummary>> BibleDatabase::getAllBooks(const QString &translation
     using R = Result<QList<BookSummary>>;
     TESSARINE_LEASE(conn, R)
     Statement st(*conn, "SELECT book, COUNT(DISTINCT chapter) FROM bible_text WHERE translation_key = ? "
-                        "GROUP BY book HAVING COUNT(*) > 0 ORDER BY MIN(id)");
+                        "GROUP BY book HAVING COUNT(*) > 0 ORDER BY MIN(id)", true);
     st.bind(1, translationKey);
     QList<BookSummary> books;
     int rc;
@@ -490,34 +718,29 @@ Result<QList<SearchHit>> BibleDatabase::searchVerses(const QString &query, const
 {
     using R = Result<QList<SearchHit>>;
     TESSARINE_LEASE(conn, R)
-
-    bool indexed = false;
-    if (longestLiteralRun(query) >= 3 && tableExists(*conn, "search_indexed")) {
-        Statement check(*conn, "SELECT 1 FROM search_indexed WHERE translation_key = ?");
-        check.bind(1, translationKey);
-        indexed = check.step() == SQLITE_ROW;
-    }
-    // The index answers through the trigram index; the scan is for patterns
-    // too short for trigrams and translations not indexed yet.
-    const char *sql = indexed
-        ? "SELECT b.book, b.chapter, b.verse, b.text FROM bible_text b WHERE b.id IN ("
-          "  SELECT rowid FROM verse_search WHERE visible LIKE ?1"
-          "  UNION SELECT rowid FROM verse_search WHERE raw LIKE ?1)"
-          " AND b.translation_key = ?2 ORDER BY b.book, b.chapter, b.verse"
-        : "SELECT book, chapter, verse, text FROM bible_text WHERE translation_key = ?2"
-          " AND (text LIKE ?1 OR visible_text(text) LIKE ?1) ORDER BY book, chapter, verse";
-    Statement st(*conn, sql);
-    if (!st.isValid())
+    const auto cache = d->searchCache(*conn, translationKey);
+    if (!cache)
         return R::error(conn->lastError());
-    st.bind(1, QStringLiteral("%") + query + QStringLiteral("%"));
-    st.bind(2, translationKey);
-    QList<SearchHit> hits;
-    int rc;
-    while ((rc = st.step()) == SQLITE_ROW)
-        hits.append({st.columnText(0), int(st.columnInt(1)), int(st.columnInt(2)), st.columnText(3)});
-    if (rc != SQLITE_DONE)
-        return R::error(st.error());
-    return hits;
+
+    // The trigram index names the few verses a rare term can be in; a term
+    // too short for trigrams, or one in very many verses, is answered by
+    // scanning the cache, which costs about the same whatever the term.
+    const QString trigrams = trigramQuery(query);
+    if (!trigrams.isEmpty() && isSearchIndexed(translationKey)) {
+        constexpr int kMaxCandidates = 2000;
+        Statement st(*conn, "SELECT rowid FROM verse_trigrams WHERE verse_trigrams MATCH ?1 LIMIT ?2", true);
+        st.bind(1, trigrams);
+        st.bind(2, kMaxCandidates + 1);
+        std::vector<qint64> ids;
+        int rc;
+        while ((rc = st.step()) == SQLITE_ROW)
+            ids.push_back(st.columnInt(0));
+        if (rc != SQLITE_DONE)
+            return R::error(st.error());
+        if (ids.size() <= size_t(kMaxCandidates))
+            return cache->verify(ids, query);
+    }
+    return cache->scan(query);
 }
 
 Result<QList<TranslationInfo>> BibleDatabase::getInstalledTranslations()
@@ -549,14 +772,16 @@ Result<QStringList> BibleDatabase::getAvailableTranslationKeys()
 }
 
 Status BibleDatabase::insertTranslationData(const QString &key, const QString &name,
-                                           const TranslationDocument &document, const QString &downloadUrl)
+                                           const TranslationDocument &document, const QString &downloadUrl,
+                                           const InsertProgress &onProgress)
 {
     TESSARINE_LEASE(conn, Status)
     sqlite::Transaction tx(*conn, true);
-    Status s = tx.isActive() ? d->insertRows(*conn, key, name, document, downloadUrl)
+    Status s = tx.isActive() ? d->insertRows(*conn, key, name, document, downloadUrl, onProgress)
                              : Status::error(conn->lastError());
     if (s && !tx.commit())
         s = Status::error(conn->lastError());
+    d->dropSearchCache(key);
     if (!s)
         logLine(QStringLiteral("❌ Error inserting data for %1: %2").arg(key, s.message()));
     return s;
@@ -570,8 +795,7 @@ Status BibleDatabase::deleteTranslation(const QString &key)
         return Status::error(conn->lastError());
     const bool hasIndex = tableExists(*conn, "search_indexed");
     const char *steps[] = {
-        hasIndex ? "DELETE FROM verse_search WHERE rowid IN (SELECT id FROM bible_text WHERE translation_key = ?)"
-                 : nullptr,
+        hasIndex ? kUnindexTranslation : nullptr,
         hasIndex ? "DELETE FROM search_indexed WHERE translation_key = ?" : nullptr,
         "DELETE FROM bible_text WHERE translation_key = ?",
         "DELETE FROM translations WHERE key = ?",
@@ -586,6 +810,7 @@ Status BibleDatabase::deleteTranslation(const QString &key)
     }
     if (!tx.commit())
         return Status::error(conn->lastError());
+    d->dropSearchCache(key);
     logLine(QStringLiteral("🗑️ Deleted translation: ") + key);
     return Status::ok();
 }
@@ -626,7 +851,7 @@ Status BibleDatabase::buildSearchIndex()
     for (const QString &key : pending) {
         // One transaction per translation, so readers see it indexed whole or not at all.
         sqlite::Transaction tx(*conn, true);
-        Statement fill(*conn, "INSERT INTO verse_search (rowid, visible, raw) "
+        Statement fill(*conn, "INSERT INTO verse_trigrams (rowid, visible, raw) "
                               "SELECT id, visible_text(text), text FROM bible_text WHERE translation_key = ?1 "
                               "AND NOT EXISTS (SELECT 1 FROM search_indexed WHERE translation_key = ?1)");
         fill.bind(1, key);
@@ -636,6 +861,13 @@ Status BibleDatabase::buildSearchIndex()
             return Status::error(QStringLiteral("indexing %1: %2").arg(key, conn->lastError()));
         logLine(QStringLiteral("✅ Search index ready for ") + key);
     }
+    // Warm the in-memory side too, so the first search does not pay for it.
+    Statement keys(*conn, "SELECT translation_key FROM search_indexed");
+    QStringList indexed;
+    while (keys.step() == SQLITE_ROW)
+        indexed.append(keys.columnText(0));
+    for (const QString &key : indexed)
+        d->searchCache(*conn, key);
     return Status::ok();
 }
 
@@ -646,7 +878,7 @@ bool BibleDatabase::isSearchIndexed(const QString &translationKey)
     auto conn = d->acquire();
     if (!conn.isValid() || !tableExists(*conn, "search_indexed"))
         return false;
-    Statement st(*conn, "SELECT 1 FROM search_indexed WHERE translation_key = ?");
+    Statement st(*conn, "SELECT 1 FROM search_indexed WHERE translation_key = ?", true);
     st.bind(1, translationKey);
     return st.step() == SQLITE_ROW;
 }
@@ -656,85 +888,18 @@ Result<TranslationDocument> BibleDatabase::parseTranslationDocument(const QByteA
     using R = Result<TranslationDocument>;
     simdjson::dom::parser parser;
     simdjson::dom::element root;
-    const simdjson::padded_string padded(json.constData(), json.size());
+    const simdjson::padded_string padded(json.constData(), size_t(json.size()));
     if (auto err = parser.parse(padded).get(root); err)
         return R::error(QStringLiteral("invalid JSON: ") + QString::fromUtf8(simdjson::error_message(err)));
-    simdjson::dom::object top;
-    if (root.get_object().get(top))
-        return R::error(QStringLiteral("the document is not a JSON object"));
-
     TranslationDocument doc;
-    if (std::string_view name; top["name"].get_string().get(name) == simdjson::SUCCESS)
-        doc.name = std::string(name);
-
-    auto textField = [](simdjson::dom::object obj, std::string_view key, std::string &out) {
-        bool ok = false;
-        const std::string_view view = toView(member(obj, key), ok);
-        if (ok)
-            out.assign(view);
-        return ok;
-    };
-    auto bad = [](qsizetype index, const char *field, const char *type) {
-        return R::error(QStringLiteral("verse %1: \"%2\" is not %3").arg(index).arg(QLatin1String(field),
-                                                                                    QLatin1String(type)));
-    };
-
-    simdjson::dom::array verses;
-    if (top["verses"].get_array().get(verses) == simdjson::SUCCESS) {
-        doc.verses.reserve(verses.size());
-        qsizetype index = 0;
-        for (simdjson::dom::element el : verses) {
-            simdjson::dom::object v;
-            if (el.get_object().get(v))
-                return R::error(QStringLiteral("verse %1 is not an object").arg(index));
-            VerseInput in;
-            if (!textField(v, "book_name", in.book))
-                return bad(index, "book_name", "text");
-            if (!toInt(member(v, "chapter"), in.chapter))
-                return bad(index, "chapter", "an integer");
-            if (!toInt(member(v, "verse"), in.verse))
-                return bad(index, "verse", "an integer");
-            if (!textField(v, "text", in.text))
-                return bad(index, "text", "text");
-            doc.verses.push_back(std::move(in));
-            ++index;
-        }
-        return doc;
-    }
-
-    simdjson::dom::array books;
-    if (top["books"].get_array().get(books) == simdjson::SUCCESS) {
-        qsizetype index = 0;
-        for (simdjson::dom::element bookEl : books) {
-            simdjson::dom::object book;
-            std::string bookName;
-            simdjson::dom::array chapters;
-            if (bookEl.get_object().get(book) || !textField(book, "name", bookName)
-                || member(book, "chapters").get_array().get(chapters))
-                return R::error(QStringLiteral("book %1 is malformed").arg(index));
-            for (simdjson::dom::element chapterEl : chapters) {
-                simdjson::dom::object chapter;
-                int chapterNumber = 0;
-                simdjson::dom::array chapterVerses;
-                if (chapterEl.get_object().get(chapter) || !toInt(member(chapter, "chapter"), chapterNumber)
-                    || member(chapter, "verses").get_array().get(chapterVerses))
-                    return R::error(QStringLiteral("a chapter of book %1 is malformed").arg(index));
-                for (simdjson::dom::element verseEl : chapterVerses) {
-                    simdjson::dom::object v;
-                    VerseInput in;
-                    in.book = bookName;
-                    in.chapter = chapterNumber;
-                    if (verseEl.get_object().get(v) || !toInt(member(v, "verse"), in.verse)
-                        || !textField(v, "text", in.text))
-                        return R::error(QStringLiteral("a verse of %1 %2 is malformed")
-                                            .arg(QString::fromStdString(bookName))
-                                            .arg(chapterNumber));
-                    doc.verses.push_back(std::move(in));
-                }
-            }
-            ++index;
-        }
-    }
+    std::string_view name;
+    const Status s = visitTranslationDocument(root, &name, [&](const VerseView &v) {
+        doc.verses.push_back({std::string(v.book), v.chapter, v.verse, std::string(v.text)});
+        return true;
+    });
+    if (!s)
+        return R::error(s.message());
+    doc.name = std::string(name);
     return doc;
 }
 

@@ -4,6 +4,8 @@ namespace tessarine::sqlite {
 
 Connection::~Connection()
 {
+    for (auto &[sql, stmt] : m_cache)
+        sqlite3_finalize(stmt);
     if (m_db)
         sqlite3_close_v2(m_db);
 }
@@ -43,15 +45,34 @@ qint64 Connection::queryInt(const char *sql, qint64 fallback)
     return st.isValid() && st.step() == SQLITE_ROW ? st.columnInt(0) : fallback;
 }
 
-Statement::Statement(Connection &conn, const char *sql) : m_conn(conn)
+sqlite3_stmt *Connection::cachedStatement(const char *sql)
 {
-    if (sqlite3_prepare_v2(conn.handle(), sql, -1, &m_stmt, nullptr) != SQLITE_OK)
+    const auto it = m_cache.find(sql);
+    if (it != m_cache.end())
+        return it->second;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
+        return nullptr;
+    m_cache.emplace(sql, stmt);
+    return stmt;
+}
+
+Statement::Statement(Connection &conn, const char *sql, bool cached) : m_conn(conn), m_cached(cached)
+{
+    if (cached)
+        m_stmt = conn.cachedStatement(sql);
+    else if (sqlite3_prepare_v2(conn.handle(), sql, -1, &m_stmt, nullptr) != SQLITE_OK)
         m_stmt = nullptr;
 }
 
 Statement::~Statement()
 {
-    sqlite3_finalize(m_stmt);
+    if (m_cached) {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    } else {
+        sqlite3_finalize(m_stmt);
+    }
 }
 
 void Statement::bind(int index, std::string_view text)
@@ -91,6 +112,11 @@ bool Statement::run()
     while ((rc = step()) == SQLITE_ROW) {
     }
     return rc == SQLITE_DONE;
+}
+
+void Statement::rewind()
+{
+    sqlite3_reset(m_stmt);
 }
 
 void Statement::reset()

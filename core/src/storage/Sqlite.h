@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 // A thin RAII layer over the SQLite C API: connections, prepared statements
@@ -32,15 +33,23 @@ public:
     // The single integer a query without parameters yields; fallback when none.
     qint64 queryInt(const char *sql, qint64 fallback = 0);
 
+    // A prepared statement kept for the life of the connection, keyed by the
+    // address of its SQL text (a string literal); null when it fails to prepare.
+    sqlite3_stmt *cachedStatement(const char *sql);
+
 private:
     sqlite3 *m_db = nullptr;
     QString m_openError;
+    std::unordered_map<const char *, sqlite3_stmt *> m_cache;
 };
 
 class Statement
 {
 public:
-    Statement(Connection &conn, const char *sql);
+    // With cached = true the statement is borrowed from the connection's
+    // cache (sql must be a string literal) and reset, not finalised, after use:
+    // hot queries skip the parse.
+    Statement(Connection &conn, const char *sql, bool cached = false);
     ~Statement();
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
@@ -59,7 +68,11 @@ public:
     int step();
     // Steps to completion; false on error.
     bool run();
+    // Ready to step again, bindings cleared.
     void reset();
+    // Ready to step again with the same bindings; every value is bound anew
+    // in hot loops, so clearing them would be wasted work.
+    void rewind();
 
     QString columnText(int col) const;
     qint64 columnInt(int col) const;
@@ -70,6 +83,7 @@ public:
 private:
     Connection &m_conn;
     sqlite3_stmt *m_stmt = nullptr;
+    bool m_cached = false;
 };
 
 // BEGIN on construction (IMMEDIATE when asked), ROLLBACK unless commit() ran.

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -78,11 +79,15 @@ public:
     // Distinct translation keys present among the verses, in no defined order.
     Result<QStringList> getAvailableTranslationKeys();
 
+    // Called on the inserting thread after each verse row with the rows
+    // inserted so far and the total.
+    using InsertProgress = std::function<void(qsizetype done, qsizetype total)>;
+
     // Inserts a whole translation in one transaction and registers it (with
     // downloadUrl, null when empty). On any error nothing is inserted, the
     // error is logged and returned.
     Status insertTranslationData(const QString &key, const QString &name, const TranslationDocument &document,
-                                 const QString &downloadUrl = {});
+                                 const QString &downloadUrl = {}, const InsertProgress &onProgress = {});
 
     // Removes the translation's verses, its search index rows and its row.
     Status deleteTranslation(const QString &key);

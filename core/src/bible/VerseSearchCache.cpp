@@ -1,0 +1,159 @@
+#include "VerseSearchCache.h"
+
+#include "storage/Sqlite.h"
+#include "tessarine/text/VerseMarkup.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tessarine {
+namespace {
+
+std::string asciiLower(std::string s)
+{
+    for (char &c : s) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + ('a' - 'A'));
+    }
+    return s;
+}
+
+// Start of the next UTF-8 character.
+const char *nextChar(const char *p, const char *end)
+{
+    ++p;
+    while (p < end && (static_cast<unsigned char>(*p) & 0xC0) == 0x80)
+        ++p;
+    return p;
+}
+
+bool contains(std::string_view haystack, std::string_view needle)
+{
+    return needle.empty() || memmem(haystack.data(), haystack.size(), needle.data(), needle.size()) != nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<const VerseSearchCache> VerseSearchCache::load(sqlite::Connection &conn, const QString &translationKey)
+{
+    // The same order as "ORDER BY book, chapter, verse" of a plain query;
+    // id breaks ties so the order is fixed.
+    sqlite::Statement st(conn, "SELECT id, book, chapter, verse, text FROM bible_text WHERE translation_key = ? "
+                               "ORDER BY book, chapter, verse, id");
+    st.bind(1, translationKey);
+    auto cache = std::make_shared<VerseSearchCache>();
+    QString lastBook;
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW) {
+        Entry e;
+        e.id = st.columnInt(0);
+        e.book = st.columnText(1);
+        if (e.book == lastBook)
+            e.book = lastBook;  // share one string per book
+        lastBook = e.book;
+        e.chapter = int(st.columnInt(2));
+        e.verse = int(st.columnInt(3));
+        e.text = st.columnText(4);
+        e.rawLower = asciiLower(e.text.toStdString());
+        e.visibleLower = asciiLower(VerseMarkup::visibleText(e.text).toStdString());
+        cache->m_indexOfId.insert(e.id, qsizetype(cache->m_entries.size()));
+        cache->m_entries.push_back(std::move(e));
+    }
+    if (rc != SQLITE_DONE)
+        return nullptr;
+    return cache;
+}
+
+bool VerseSearchCache::likeMatch(std::string_view pattern, std::string_view text)
+{
+    const char *p = pattern.data();
+    const char *const pe = p + pattern.size();
+    const char *t = text.data();
+    const char *const te = t + text.size();
+    const char *starP = nullptr;  // pattern just after the last "%"
+    const char *starT = nullptr;  // where that "%" stopped matching so far
+    while (t < te) {
+        if (p < pe && *p == '%') {
+            while (p < pe && *p == '%')
+                ++p;
+            if (p == pe)
+                return true;
+            starP = p;
+            starT = t;
+        } else if (p < pe && *p == '_') {
+            ++p;
+            t = nextChar(t, te);
+        } else if (p < pe && *p == *t) {
+            ++p;
+            ++t;
+        } else if (starP) {
+            // Let the last "%" swallow one more character and retry.
+            starT = nextChar(starT, te);
+            t = starT;
+            p = starP;
+        } else {
+            return false;
+        }
+    }
+    while (p < pe && *p == '%')
+        ++p;
+    return p == pe;
+}
+
+VerseSearchCache::Matcher::Matcher(const QString &query)
+{
+    std::string q = asciiLower(query.toStdString());
+    if (q.find_first_of("%_") == std::string::npos)
+        needle = std::move(q);
+    else
+        pattern = '%' + q + '%';
+}
+
+bool VerseSearchCache::Matcher::operator()(const Entry &e) const
+{
+    if (pattern.empty())
+        return contains(e.rawLower, needle) || contains(e.visibleLower, needle);
+    return likeMatch(pattern, e.rawLower) || likeMatch(pattern, e.visibleLower);
+}
+
+QList<SearchHit> VerseSearchCache::scan(const QString &query) const
+{
+    const Matcher matches(query);
+    QList<SearchHit> hits;
+    for (const Entry &e : m_entries) {
+        if (matches(e))
+            hits.append(hit(e));
+    }
+    return hits;
+}
+
+QList<SearchHit> VerseSearchCache::verify(const std::vector<qint64> &ids, const QString &query) const
+{
+    std::vector<qsizetype> positions;
+    positions.reserve(ids.size());
+    for (qint64 id : ids) {
+        const auto it = m_indexOfId.constFind(id);
+        if (it != m_indexOfId.constEnd())
+            positions.push_back(*it);
+    }
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    const Matcher matches(query);
+    QList<SearchHit> hits;
+    for (qsizetype pos : positions) {
+        const Entry &e = m_entries[size_t(pos)];
+        if (matches(e))
+            hits.append(hit(e));
+    }
+    return hits;
+}
+
+qint64 VerseSearchCache::memoryBytes() const
+{
+    qint64 bytes = qint64(m_entries.capacity() * sizeof(Entry)) + m_indexOfId.size() * 32;
+    for (const Entry &e : m_entries)
+        bytes += e.text.size() * 2 + qint64(e.rawLower.capacity() + e.visibleLower.capacity());
+    return bytes;
+}
+
+} // namespace tessarine
