@@ -16,7 +16,7 @@ export TESSARINE_DATA_DIR="$data"
 "$cli" search love >/dev/null
 
 echo "search hits: tessarine $("$cli" search love | head -n 1)"
-echo "search hits: diatheke  $(diatheke -b engKJV2006eb -s phrase -k love | tail -n 1)"
+echo "search hits: diatheke  $(diatheke -b engKJV2006eb -s phrase -k love | grep -o "[0-9]* matches total")"
 
 hyperfine --warmup 3 --runs 20 --export-markdown "$data/search.md" \
   -n "tessarine-cli search love" "$cli search love" \
