@@ -210,21 +210,32 @@ QJsonObject ProgressService::getFullProgressMap() const
     return result;
 }
 
-Status ProgressService::importProgress(const QJsonObject &fullProgressMap)
+Status ProgressService::validateProgressMap(const QJsonObject &fullProgressMap)
 {
-    const QString date = today();
-    QMap<QString, QString> imported;
     for (auto it = fullProgressMap.constBegin(); it != fullProgressMap.constEnd(); ++it) {
         if (!it.value().isArray())
             return Status::error(QStringLiteral("progress of book \"%1\" is not a list").arg(it.key()));
-        bool bookOk = false;
-        const int index = it.key().toInt(&bookOk, 10);
-        const bool bookKnown = bookOk && index >= 0 && index < kBookCount;
         const QJsonArray chapters = it.value().toArray();
         for (const QJsonValue &element : chapters) {
             if (!element.isDouble())
                 return Status::error(QStringLiteral("progress of book \"%1\" holds a value that is not a number")
                                          .arg(it.key()));
+        }
+    }
+    return Status::ok();
+}
+
+Status ProgressService::importProgress(const QJsonObject &fullProgressMap)
+{
+    if (Status s = validateProgressMap(fullProgressMap); !s)
+        return s;
+    const QString date = today();
+    QMap<QString, QString> imported;
+    for (auto it = fullProgressMap.constBegin(); it != fullProgressMap.constEnd(); ++it) {
+        bool bookOk = false;
+        const int index = it.key().toInt(&bookOk, 10);
+        const bool bookKnown = bookOk && index >= 0 && index < kBookCount;
+        for (const QJsonValue &element : it.value().toArray()) {
             // Range-test before converting: a huge number does not fit an int.
             const double chapter = std::trunc(element.toDouble());
             if (!bookKnown || chapter < 1 || chapter > chapterCount(index))

@@ -83,6 +83,10 @@ public:
     // an error and leaves the store untouched. Emits changed() on success.
     Status importProgress(const QJsonObject &fullProgressMap);
 
+    // The check importProgress() makes before it writes anything, so a
+    // caller replacing several stores can test every input first.
+    static Status validateProgressMap(const QJsonObject &fullProgressMap);
+
     // Erases every key of the chapter_progress box; emits changed().
     Q_INVOKABLE void clearAllProgress();
 
