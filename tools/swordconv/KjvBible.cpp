@@ -3,42 +3,13 @@
 #include "JsonText.h"
 #include "KjvBookTable.h"
 #include "OsisVerseConverter.h"
+#include "VerseKey.h"
 
 #include <QStringList>
 
 namespace tessarine::swordconv {
 namespace {
 
-struct VerseKey
-{
-    QString book;
-    int chapter = -1;
-    int verse = -1;
-};
-
-// "I Samuel 3:10" -> {"I Samuel", 3, 10}; keys like "[ Module Heading ]"
-// give a chapter of -1.
-VerseKey parseKey(const QString &key)
-{
-    VerseKey result;
-    const qsizetype space = key.lastIndexOf(u' ');
-    if (space <= 0)
-        return result;
-    const QStringView numbers = QStringView(key).sliced(space + 1);
-    const qsizetype colon = numbers.indexOf(u':');
-    if (colon <= 0)
-        return result;
-    bool chapterOk = false;
-    bool verseOk = false;
-    const int chapter = numbers.first(colon).toInt(&chapterOk);
-    const int verse = numbers.sliced(colon + 1).toInt(&verseOk);
-    if (!chapterOk || !verseOk)
-        return result;
-    result.book = key.left(space);
-    result.chapter = chapter;
-    result.verse = verse;
-    return result;
-}
 
 void countTags(const QString &text, int verseIndex, QHash<QString, KjvBible::TagUse> &uses)
 {
@@ -66,7 +37,7 @@ Result<KjvBible> KjvBible::convert(const QList<ImpFile::Entry> &entries)
     int lastVerse = 0;
 
     for (const ImpFile::Entry &entry : entries) {
-        const VerseKey key = parseKey(entry.key);
+        const VerseKey key = VerseKey::parse(entry.key);
         if (key.chapter < 0)
             continue;
         const int book = KjvBookTable::indexOf(key.book);

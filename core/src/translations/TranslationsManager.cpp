@@ -4,6 +4,7 @@
 #include "tessarine/translations/TranslationNormalizer.h"
 #include "tessarine/util/AppSettings.h"
 #include "tessarine/util/Log.h"
+#include "tessarine/util/VersionText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -32,15 +33,6 @@ const QString kDownloadFailedNotice = QStringLiteral("Download failed: Please tr
 constexpr qsizetype kParserSlack = 64;
 
 // One piece of a dotted version; a piece that is not a decimal number counts as 0.
-int versionPiece(const QStringList &pieces, int index)
-{
-    if (index >= pieces.size())
-        return 0;
-    bool ok = false;
-    const int value = pieces.at(index).toInt(&ok, 10);
-    return ok ? value : 0;
-}
-
 std::optional<int> httpStatus(const QNetworkReply *reply)
 {
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -163,15 +155,7 @@ QString TranslationsManager::getCurrentAppVersion()
 
 bool TranslationsManager::isVersionCompatible(const QString &current, const QString &required)
 {
-    const QStringList have = current.split(u'.');
-    const QStringList need = required.split(u'.');
-    for (int i = 0; i < 3; ++i) {
-        const int a = versionPiece(have, i);
-        const int b = versionPiece(need, i);
-        if (a != b)
-            return a > b;
-    }
-    return true;
+    return VersionText::compareMajorMinorPatch(current, required) >= 0;
 }
 
 void TranslationsManager::fetchAvailableTranslations(RawCallback done)

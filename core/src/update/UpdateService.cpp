@@ -2,6 +2,7 @@
 
 #include "tessarine/util/AppSettings.h"
 #include "tessarine/util/Log.h"
+#include "tessarine/util/VersionText.h"
 #include "tessarine/util/Result.h"
 
 #include <QJsonDocument>
@@ -24,15 +25,6 @@ struct Manifest
     QString version;
     QString downloadUrl;
 };
-
-int versionPiece(const QStringList &pieces, int index)
-{
-    if (index >= pieces.size())
-        return 0;
-    bool ok = false;
-    const int value = pieces.at(index).toInt(&ok, 10);
-    return ok ? value : 0;
-}
 
 // The manifest in the reply. The HTTP status is not looked at: whatever
 // body came is read, and only a body that is not a manifest fails.
@@ -156,15 +148,7 @@ void UpdateService::finishCheck()
 
 bool UpdateService::isVersionNewer(const QString &remote, const QString &current)
 {
-    const QStringList a = remote.split(u'.');
-    const QStringList b = current.split(u'.');
-    for (int i = 0; i < 3; ++i) {
-        const int x = versionPiece(a, i);
-        const int y = versionPiece(b, i);
-        if (x != y)
-            return x > y;
-    }
-    return false;
+    return VersionText::compareMajorMinorPatch(remote, current) > 0;
 }
 
 QString UpdateService::updateMessage(const QString &version, const QString &running)

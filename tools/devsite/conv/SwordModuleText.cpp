@@ -2,43 +2,14 @@
 
 #include "KjvBookTable.h"
 #include "OsisVerseConverter.h"
+#include "VerseKey.h"
 
 namespace tessarine::devsiteconv {
 namespace {
 
 using swordconv::KjvBookTable;
 using swordconv::OsisVerseConverter;
-
-struct VerseKey
-{
-    QString book;
-    int chapter = -1;
-    int verse = -1;
-};
-
-// "I Samuel 3:10" -> {"I Samuel", 3, 10}; headings such as
-// "[ Testament 1 Heading ]" and bare book keys give a chapter of -1.
-VerseKey parseKey(const QString &key)
-{
-    VerseKey result;
-    const qsizetype space = key.lastIndexOf(u' ');
-    if (space <= 0)
-        return result;
-    const QStringView numbers = QStringView(key).sliced(space + 1);
-    const qsizetype colon = numbers.indexOf(u':');
-    if (colon <= 0)
-        return result;
-    bool chapterOk = false;
-    bool verseOk = false;
-    const int chapter = numbers.first(colon).toInt(&chapterOk);
-    const int verse = numbers.sliced(colon + 1).toInt(&verseOk);
-    if (!chapterOk || !verseOk)
-        return result;
-    result.book = key.left(space);
-    result.chapter = chapter;
-    result.verse = verse;
-    return result;
-}
+using swordconv::VerseKey;
 
 bool startsWord(QChar c)
 {
@@ -118,7 +89,7 @@ Result<SwordModuleText::Conversion> SwordModuleText::convert(const QList<swordco
     int lastVerse = 0;
 
     for (const swordconv::ImpFile::Entry &entry : entries) {
-        const VerseKey key = parseKey(entry.key);
+        const VerseKey key = VerseKey::parse(entry.key);
         if (key.chapter < 0)
             continue;
         if (isDeuterocanonical(key.book)) {
