@@ -325,8 +325,9 @@ TEST_F(BibleDatabaseTest, SearchFindsVisibleAndStoredTextInBookNameOrder)
     auto db = makeDb();
     const QString kjv = QStringLiteral("KJV");
     for (bool indexed : {false, true}) {
-        if (indexed)
+        if (indexed) {
             ASSERT_TRUE(db->buildSearchIndex().isOk());
+        }
         ASSERT_EQ(db->isSearchIndexed(kjv), indexed);
         SCOPED_TRACE(indexed ? "indexed" : "scan");
 

@@ -110,8 +110,9 @@ const char *const kTerms[] = {
 TEST_F(KjvSearch, MatchesStoredOrVisibleTextExactlyWithAndWithoutTheIndex)
 {
     for (bool indexed : {false, true}) {
-        if (indexed)
+        if (indexed) {
             ASSERT_TRUE(db->buildSearchIndex().isOk());
+        }
         ASSERT_EQ(db->isSearchIndexed(QStringLiteral("KJV")), indexed);
         for (const char *term : kTerms) {
             const QString q = QString::fromUtf8(term);
