@@ -10,6 +10,8 @@
 #include "tessarine/storage/KeyValueBox.h"
 #include "tessarine/util/Log.h"
 
+#include "FakeSpeechEngine.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -35,40 +37,7 @@ using tessarine::testing::waitUntil;
 
 namespace {
 
-class FakeEngine : public SpeechEngine
-{
-public:
-    void say(const QString &text) override
-    {
-        calls << QStringLiteral("say:") + text;
-        set(State::Speaking);
-    }
-    void stop() override
-    {
-        calls << QStringLiteral("stop");
-        if (current != State::Stopped)
-            set(State::Stopped);
-    }
-    void pause() override
-    {
-        calls << QStringLiteral("pause");
-        if (current == State::Speaking)
-            set(State::Paused);
-    }
-    void resume() override
-    {
-        calls << QStringLiteral("resume");
-        if (current == State::Paused)
-            set(State::Speaking);
-    }
-    void set(State s)
-    {
-        current = s;
-        reportState(s);
-    }
-    QStringList calls;
-    State current = State::Stopped;
-};
+using FakeEngine = tessarine::testing::FakeSpeechEngine;
 
 // The 66 books, spelled with Roman numerals ("I Samuel") or Arabic ones ("1 Samuel").
 QStringList bookNames(bool roman)

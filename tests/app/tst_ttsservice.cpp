@@ -1,6 +1,8 @@
 #include "tessarine/app/SpeechEngine.h"
 #include "tessarine/app/TtsService.h"
 
+#include "FakeSpeechEngine.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -20,44 +22,7 @@ using State = SpeechEngine::State;
 
 namespace {
 
-// Reports state changes synchronously, as a platform engine does for the
-// calls that succeed at once; records every call in order.
-class FakeEngine : public SpeechEngine
-{
-public:
-    void say(const QString &text) override
-    {
-        calls << QStringLiteral("say:") + text;
-        set(State::Speaking);
-    }
-    void stop() override
-    {
-        calls << QStringLiteral("stop");
-        if (current != State::Stopped)
-            set(State::Stopped);
-    }
-    void pause() override
-    {
-        calls << QStringLiteral("pause");
-        if (current == State::Speaking)
-            set(State::Paused);
-    }
-    void resume() override
-    {
-        calls << QStringLiteral("resume");
-        if (current == State::Paused)
-            set(State::Speaking);
-    }
-    void fail(const QString &message) { reportError(message); }
-    void set(State s)
-    {
-        current = s;
-        reportState(s);
-    }
-
-    QStringList calls;
-    State current = State::Stopped;
-};
+using FakeEngine = tessarine::testing::FakeSpeechEngine;
 
 class TtsServiceTest : public ::testing::Test
 {
