@@ -1,0 +1,99 @@
+#include "AppContext.h"
+
+#include "AppFonts.h"
+
+#include "tessarine/app/BibleScreenLogic.h"
+#include "tessarine/app/FontProvider.h"
+#include "tessarine/app/FontSizeProvider.h"
+#include "tessarine/app/ThemeController.h"
+#include "tessarine/bible/BibleDatabase.h"
+#include "tessarine/lexicon/Lexicon.h"
+#include "tessarine/storage/BoxStore.h"
+#include "tessarine/util/Log.h"
+
+#include <QPointer>
+#include <QThreadPool>
+
+namespace tessarine {
+
+namespace {
+
+AppContext *g_current = nullptr;
+
+} // namespace
+
+AppContext::AppContext(const QString &dataDir, const QString &assetsDir, QObject *parent)
+    : QObject(parent)
+    , m_assetsDir(assetsDir)
+    , m_boxes(std::make_unique<BoxStore>(dataDir))
+{
+    m_boxes->openAll();
+    m_database = std::make_unique<BibleDatabase>(dataDir + QStringLiteral("/tessarine.db"), assetsDir,
+                                                 m_boxes->defaultBox());
+    // Read-aloud is not wired into the window yet, so the reader gets no service.
+    m_bibleLogic = std::make_unique<BibleScreenLogic>(
+        m_database.get(), m_boxes->open(QStringLiteral("reading_progress")), BibleScreenLogic::TranslationGetter{},
+        nullptr);
+    m_theme = std::make_unique<ThemeController>(m_boxes->open(QString::fromLatin1(ThemeController::kBoxName)));
+    m_fontProvider = std::make_unique<FontProvider>(m_boxes->open(QString::fromLatin1(FontProvider::kBoxName)));
+    m_fontSizeProvider = std::make_unique<FontSizeProvider>(m_boxes->defaultBox());
+    g_current = this;
+}
+
+AppContext::~AppContext()
+{
+    if (g_current == this)
+        g_current = nullptr;
+    // Workers hold raw pointers to the database: they must finish first.
+    QThreadPool::globalInstance()->waitForDone();
+    if (m_bibleLogic)
+        m_bibleLogic->dispose();
+    m_bibleLogic.reset();
+    m_fontProvider.reset();
+    m_fontSizeProvider.reset();
+    m_theme.reset();
+    m_database.reset();
+    m_boxes.reset();
+}
+
+AppContext *AppContext::current()
+{
+    return g_current;
+}
+
+void AppContext::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+
+    const QString assets = m_assetsDir;
+    QThreadPool::globalInstance()->start([this, assets, database = m_database.get()] {
+        QList<AppFonts::FontFile> fonts = AppFonts::readFiles(assets);
+        const Status status = database->open();
+        const QString error = status ? QString() : status.message();
+        QMetaObject::invokeMethod(
+            this, [this, fonts = std::move(fonts), ok = bool(status), error] { finishStart(fonts, ok, error); },
+            Qt::QueuedConnection);
+    });
+    QThreadPool::globalInstance()->start([assets] { Lexicon::load(assets); });
+}
+
+void AppContext::finishStart(const QList<AppFonts::FontFile> &fontFiles, bool opened, const QString &error)
+{
+    AppFonts::registerFiles(fontFiles);
+    if (!opened) {
+        logLine(QStringLiteral("❌ The Bible database is unavailable: ") + error);
+        emit failed(error);
+        return;
+    }
+    m_database->markAsInitialized();
+    m_bibleLogic->init();
+    emit ready();
+    QThreadPool::globalInstance()->start([database = m_database.get()] {
+        if (const Status s = database->buildSearchIndex(); !s)
+            logLine(QStringLiteral("⚠️ Search index not built: ") + s.message());
+    });
+}
+
+} // namespace tessarine

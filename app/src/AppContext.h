@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "AppFonts.h"
+
+#include <memory>
+
+namespace tessarine {
+
+class BibleDatabase;
+class BibleScreenLogic;
+class BoxStore;
+class FontProvider;
+class FontSizeProvider;
+class ThemeController;
+
+// Everything the screens share for the life of the process: the boxes, the
+// Bible database and the controllers over them. Built on the GUI thread
+// before the QML engine; start() does the disk work on workers and hands
+// back to the GUI thread, so the window shows at once and fills in. The QML
+// singletons read the instance through current().
+class AppContext : public QObject
+{
+    Q_OBJECT
+
+public:
+    // dataDir holds the boxes and tessarine.db; assetsDir the shipped Bible,
+    // lexicons and fonts. Opens the boxes (small JSON files) at once.
+    AppContext(const QString &dataDir, const QString &assetsDir, QObject *parent = nullptr);
+    // Waits for the workers still running, then frees the controllers
+    // before the database and the boxes they point into.
+    ~AppContext() override;
+
+    // Reads the fonts and opens the database on a worker, then registers the
+    // fonts and starts the reader on the GUI thread; the lexicon and the
+    // search index load on workers. ready() or failed() follows. Call once.
+    void start();
+
+    // The instance the QML singletons hand out; null when none exists.
+    static AppContext *current();
+
+    BibleScreenLogic *bibleLogic() const { return m_bibleLogic.get(); }
+    ThemeController *theme() const { return m_theme.get(); }
+    FontProvider *fontProvider() const { return m_fontProvider.get(); }
+    FontSizeProvider *fontSizeProvider() const { return m_fontSizeProvider.get(); }
+
+signals:
+    // The database is open and the reader shows its chapter.
+    void ready();
+    // The database could not be opened; message is for the log.
+    void failed(const QString &message);
+
+private:
+    void finishStart(const QList<AppFonts::FontFile> &fontFiles, bool opened, const QString &error);
+
+    QString m_assetsDir;
+    std::unique_ptr<BoxStore> m_boxes;
+    std::unique_ptr<BibleDatabase> m_database;
+    std::unique_ptr<BibleScreenLogic> m_bibleLogic;
+    std::unique_ptr<ThemeController> m_theme;
+    std::unique_ptr<FontProvider> m_fontProvider;
+    std::unique_ptr<FontSizeProvider> m_fontSizeProvider;
+    bool m_started = false;
+};
+
+} // namespace tessarine

@@ -1,0 +1,30 @@
+#include "VerseFormatter.h"
+
+#include "tessarine/app/VerseRichText.h"
+#include "tessarine/lexicon/Lexicon.h"
+
+namespace tessarine {
+
+VerseFormatter::VerseFormatter(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QString VerseFormatter::format(const QString &verseText, bool studyMode, bool dark) const
+{
+    VerseRichText::Style style;
+    style.studyMode = studyMode;
+    style.dark = dark;
+    return VerseRichText::format(verseText, style);
+}
+
+QVariantMap VerseFormatter::lookUpLink(const QString &link) const
+{
+    const QString tag = VerseRichText::tagFromLink(link);
+    if (tag.isEmpty())
+        return {};
+    const auto entry = Lexicon::find(tag);
+    return entry ? entry->toVariantMap() : QVariantMap{};
+}
+
+} // namespace tessarine

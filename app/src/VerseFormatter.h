@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QVariantMap>
+
+namespace tessarine {
+
+// QML's way to VerseRichText and the lexicon: the verse list formats every
+// verse through it and turns a tapped Strong's link into an entry.
+class VerseFormatter : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit VerseFormatter(QObject *parent = nullptr);
+
+    // The verse as escaped rich text; "" for empty text.
+    Q_INVOKABLE QString format(const QString &verseText, bool studyMode, bool dark) const;
+
+    // The lexicon entry (LexiconEntry::toVariantMap keys) a "strongs:" link
+    // names; an empty map for another link, an unknown code or while the
+    // lexicon is still loading.
+    Q_INVOKABLE QVariantMap lookUpLink(const QString &link) const;
+};
+
+} // namespace tessarine

@@ -1,0 +1,33 @@
+#include "AppContext.h"
+
+#include "tessarine/util/AppPaths.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(TessarinePlugin)
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("tessarine"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tessarine"));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+
+    tessarine::AppContext context(tessarine::AppPaths::dataDir(), tessarine::AppPaths::assetsDir());
+
+    QQmlApplicationEngine engine;
+    // Qt 6.4 does not search the module's resource folder by itself.
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
+        Qt::QueuedConnection);
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tessarine/Main.qml")));
+    if (engine.rootObjects().isEmpty())
+        return 1;
+
+    context.start();
+    return app.exec();
+}
