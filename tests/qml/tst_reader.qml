@@ -56,6 +56,16 @@ Item {
             compare(title().text, "Genesis 1")
         }
 
+        function test_scrollingReportsTheTopVerse() {
+            tryVerify(() => verseList().count > 20, 5000)
+            verseList().positionViewAtIndex(12, ListView.Beginning)
+            tryVerify(() => BibleScreenLogic.getFirstVisibleVerseIndex() === 12, 2000,
+                      "row 12 is reported as the top verse")
+            verseList().positionViewAtBeginning()
+            tryVerify(() => BibleScreenLogic.getFirstVisibleVerseIndex() === 0, 2000,
+                      "row 0 is reported as the top verse")
+        }
+
         function test_studyModeLinksTagsToTheLexicon() {
             const studySwitch = findChild(screen, "studyModeSwitch")
             compare(studySwitch.checked, false)

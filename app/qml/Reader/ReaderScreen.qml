@@ -85,6 +85,63 @@ Page {
             onStrongsActivated: link => screen.showStrongs(link)
         }
 
+        // The controller saves the reading position from the rows in view.
+        onContentYChanged: reportVisibleRows()
+        onHeightChanged: reportVisibleRows()
+        onCountChanged: reportVisibleRows()
+
+        function reportVisibleRows() {
+            if (height <= 0 || count === 0)
+                return
+            const rows = []
+            const first = Math.max(0, indexAt(0, contentY))
+            const last = indexAt(0, contentY + height - 1)
+            for (let i = first; i <= (last < 0 ? count - 1 : last); ++i) {
+                const row = itemAtIndex(i)
+                if (row === null)
+                    continue
+                rows.push({ "index": i,
+                            "leadingEdge": (row.y - contentY) / height,
+                            "trailingEdge": (row.y + row.height - contentY) / height })
+            }
+            BibleScreenLogic.updateVisibleItems(rows)
+        }
+
+        // Places the row's top edge at alignment × the viewport height
+        // (0 top, -0.1 a tenth above it).
+        function showRow(index, alignment) {
+            placeRow(index, alignment)
+            // Rows above may still change height (fonts arriving, text
+            // reflowing): place it again once the layout has settled.
+            settle.index = index
+            settle.alignment = alignment
+            settle.passes = 3
+            settle.restart()
+        }
+
+        function placeRow(index, alignment) {
+            positionViewAtIndex(index, ListView.Beginning)
+            contentY -= alignment * height
+            returnToBounds()
+        }
+
+        Timer {
+            id: settle
+            property int index: 0
+            property real alignment: 0
+            property int passes: 0
+            interval: 100
+            repeat: true
+            onTriggered: {
+                verseList.placeRow(index, alignment)
+                if (--passes <= 0)
+                    stop()
+            }
+        }
+
+        // A reader who starts scrolling takes over from any pending placement.
+        onMovementStarted: settle.stop()
+
         Component.onCompleted: BibleScreenLogic.setListAttached(true)
         Component.onDestruction: BibleScreenLogic.setListAttached(false)
     }
@@ -92,7 +149,7 @@ Page {
     Connections {
         target: BibleScreenLogic
         function onScrollToVerseRequested(index, alignment, animate) {
-            verseList.positionViewAtIndex(index, ListView.Beginning)
+            verseList.showRow(index, alignment)
         }
         function onSnackbarRequested(title, message) {
             screen.showMessage(title + ": " + message)
