@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include "tessarine/util/JsonNumbers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -23,17 +25,7 @@ const QString kGroupStartVerse = QStringLiteral("groupStartVerse");
 const QString kSavedVerseText = QStringLiteral("savedVerseText");
 const QString kTranslationKey = QStringLiteral("translationKey");
 
-// JSON has only doubles; a whole number inside int's range is an integer.
-std::optional<int> wholeNumber(const QJsonValue &value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    const double d = value.toDouble();
-    if (!std::isfinite(d) || d != std::trunc(d) || d < std::numeric_limits<int>::min()
-        || d > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(d);
-}
+using JsonNumbers::wholeNumber;
 
 QJsonValue orNull(const std::optional<QString> &value)
 {

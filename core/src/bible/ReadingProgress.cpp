@@ -2,6 +2,7 @@
 
 #include "tessarine/bible/BookNames.h"
 #include "tessarine/storage/KeyValueBox.h"
+#include "tessarine/util/JsonNumbers.h"
 #include "tessarine/util/Log.h"
 
 namespace tessarine {
@@ -13,17 +14,6 @@ const QString kChapter = QStringLiteral("last_chapter");
 const QString kVerse = QStringLiteral("last_verse");
 const QString kOffset = QStringLiteral("last_offset");
 const QString kTranslation = QStringLiteral("last_translation");
-
-// Integers come back from JSON as doubles; only whole numbers count.
-std::optional<int> readInt(const QJsonValue &value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    const double d = value.toDouble();
-    if (d != static_cast<double>(static_cast<int>(d)))
-        return std::nullopt;
-    return static_cast<int>(d);
-}
 
 QString describe(const auto &value)
 {
@@ -63,14 +53,14 @@ std::optional<QString> ReadingProgress::getBookNameFallback() const
 
 std::optional<int> ReadingProgress::getChapter() const
 {
-    const std::optional<int> chapter = readInt(m_box->read(kChapter));
+    const std::optional<int> chapter = JsonNumbers::wholeNumber(m_box->read(kChapter));
     logLine(QStringLiteral("DEBUG: Read chapter: ") + describe(chapter));
     return chapter;
 }
 
 std::optional<int> ReadingProgress::getVerse() const
 {
-    const std::optional<int> verse = readInt(m_box->read(kVerse));
+    const std::optional<int> verse = JsonNumbers::wholeNumber(m_box->read(kVerse));
     logLine(QStringLiteral("DEBUG: Read verse: ") + describe(verse));
     return verse;
 }

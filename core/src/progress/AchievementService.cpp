@@ -4,6 +4,7 @@
 #include "tessarine/progress/ProgressService.h"
 #include "tessarine/storage/KeyValueBox.h"
 #include "tessarine/util/Clock.h"
+#include "tessarine/util/JsonNumbers.h"
 #include "tessarine/util/Log.h"
 
 #include <QJsonArray>
@@ -125,14 +126,7 @@ bool AchievementService::hasCompletedAction(const QString &actionId) const
 
 int AchievementService::currentStreak() const
 {
-    const QJsonValue stored = m_box->read(key(kStreakKey));
-    if (!stored.isDouble())
-        return 1;
-    const double value = stored.toDouble();
-    if (value != std::trunc(value) || value < std::numeric_limits<int>::min()
-        || value > std::numeric_limits<int>::max())
-        return 1;
-    return static_cast<int>(value);
+    return JsonNumbers::wholeNumber(m_box->read(key(kStreakKey))).value_or(1);
 }
 
 std::optional<QString> AchievementService::lastOpenedDate() const
