@@ -6,7 +6,10 @@
 #include "tessarine/app/FontProvider.h"
 #include "tessarine/app/FontSizeProvider.h"
 #include "tessarine/app/ThemeController.h"
+#include "tessarine/annotations/VerseActionProvider.h"
 #include "tessarine/bible/BibleDatabase.h"
+#include "tessarine/progress/AchievementService.h"
+#include "tessarine/progress/ProgressService.h"
 #include "tessarine/lexicon/Lexicon.h"
 #include "tessarine/storage/BoxStore.h"
 #include "tessarine/util/Log.h"
@@ -20,6 +23,23 @@ namespace {
 
 AppContext *g_current = nullptr;
 
+// Badges count annotation records as stored, so the achievement service can
+// exist before the provider that reports to it.
+class StoredAnnotationCounts : public AnnotationCounts
+{
+public:
+    explicit StoredAnnotationCounts(const KeyValueBox *box)
+        : m_box(box)
+    {
+    }
+    int getNoteCount() const override { return VerseActionProvider::countNotes(m_box); }
+    int getBookmarkCount() const override { return VerseActionProvider::countBookmarks(m_box); }
+    int getHighlightCount() const override { return VerseActionProvider::countHighlights(m_box); }
+
+private:
+    const KeyValueBox *m_box;
+};
+
 } // namespace
 
 AppContext::AppContext(const QString &dataDir, const QString &assetsDir, QObject *parent)
@@ -30,6 +50,13 @@ AppContext::AppContext(const QString &dataDir, const QString &assetsDir, QObject
     m_boxes->openAll();
     m_database = std::make_unique<BibleDatabase>(dataDir + QStringLiteral("/tessarine.db"), assetsDir,
                                                  m_boxes->defaultBox());
+    KeyValueBox *actionsBox = m_boxes->open(QStringLiteral("verse_actions"));
+    m_progress = std::make_unique<ProgressService>(
+        m_boxes->open(QString::fromLatin1(ProgressService::kBoxName)), m_database.get());
+    m_annotationCounts = std::make_unique<StoredAnnotationCounts>(actionsBox);
+    m_achievements =
+        std::make_unique<AchievementService>(m_boxes->defaultBox(), m_progress.get(), m_annotationCounts.get());
+    m_verseActions = std::make_unique<VerseActionProvider>(actionsBox, m_database.get(), m_achievements.get());
     // Read-aloud is not wired into the window yet, so the reader gets no service.
     m_bibleLogic = std::make_unique<BibleScreenLogic>(
         m_database.get(), m_boxes->open(QStringLiteral("reading_progress")), BibleScreenLogic::TranslationGetter{},
@@ -49,6 +76,10 @@ AppContext::~AppContext()
     if (m_bibleLogic)
         m_bibleLogic->dispose();
     m_bibleLogic.reset();
+    m_verseActions.reset();
+    m_achievements.reset();
+    m_annotationCounts.reset();
+    m_progress.reset();
     m_fontProvider.reset();
     m_fontSizeProvider.reset();
     m_theme.reset();

@@ -9,8 +9,12 @@
 
 namespace tessarine {
 
+class AchievementService;
+class AnnotationCounts;
 class BibleDatabase;
 class BibleScreenLogic;
+class ProgressService;
+class VerseActionProvider;
 class BoxStore;
 class FontProvider;
 class FontSizeProvider;
@@ -45,6 +49,9 @@ public:
     ThemeController *theme() const { return m_theme.get(); }
     FontProvider *fontProvider() const { return m_fontProvider.get(); }
     FontSizeProvider *fontSizeProvider() const { return m_fontSizeProvider.get(); }
+    VerseActionProvider *verseActions() const { return m_verseActions.get(); }
+    ProgressService *progress() const { return m_progress.get(); }
+    AchievementService *achievements() const { return m_achievements.get(); }
 
 signals:
     // The database is open and the reader shows its chapter.
@@ -58,6 +65,10 @@ private:
     QString m_assetsDir;
     std::unique_ptr<BoxStore> m_boxes;
     std::unique_ptr<BibleDatabase> m_database;
+    std::unique_ptr<ProgressService> m_progress;
+    std::unique_ptr<AnnotationCounts> m_annotationCounts;
+    std::unique_ptr<AchievementService> m_achievements;
+    std::unique_ptr<VerseActionProvider> m_verseActions;
     std::unique_ptr<BibleScreenLogic> m_bibleLogic;
     std::unique_ptr<ThemeController> m_theme;
     std::unique_ptr<FontProvider> m_fontProvider;

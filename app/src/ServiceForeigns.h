@@ -1,0 +1,118 @@
+#pragma once
+
+#include "ContextSingleton.h"
+
+#include "tessarine/annotations/VerseActionProvider.h"
+#include "tessarine/app/BibleScreenLogic.h"
+#include "tessarine/app/FontProvider.h"
+#include "tessarine/app/FontSizeProvider.h"
+#include "tessarine/app/ThemeController.h"
+#include "tessarine/progress/AchievementService.h"
+#include "tessarine/progress/ProgressService.h"
+
+#include <QQmlEngine>
+
+// The process's controllers and services as QML singletons of the same
+// names. AppContext owns every one of them.
+
+namespace tessarine {
+
+struct BibleScreenLogicForeign
+{
+    Q_GADGET
+    QML_FOREIGN(tessarine::BibleScreenLogic)
+    QML_NAMED_ELEMENT(BibleScreenLogic)
+    QML_SINGLETON
+
+public:
+    static BibleScreenLogic *create(QQmlEngine *, QJSEngine *)
+    {
+        return contextSingleton<BibleScreenLogic, &AppContext::bibleLogic>();
+    }
+};
+
+struct ThemeControllerForeign
+{
+    Q_GADGET
+    QML_FOREIGN(tessarine::ThemeController)
+    QML_NAMED_ELEMENT(ThemeController)
+    QML_SINGLETON
+
+public:
+    static ThemeController *create(QQmlEngine *, QJSEngine *)
+    {
+        return contextSingleton<ThemeController, &AppContext::theme>();
+    }
+};
+
+struct FontProviderForeign
+{
+    Q_GADGET
+    QML_FOREIGN(tessarine::FontProvider)
+    QML_NAMED_ELEMENT(FontProvider)
+    QML_SINGLETON
+
+public:
+    static FontProvider *create(QQmlEngine *, QJSEngine *)
+    {
+        return contextSingleton<FontProvider, &AppContext::fontProvider>();
+    }
+};
+
+struct FontSizeProviderForeign
+{
+    Q_GADGET
+    QML_FOREIGN(tessarine::FontSizeProvider)
+    QML_NAMED_ELEMENT(FontSizeProvider)
+    QML_SINGLETON
+
+public:
+    static FontSizeProvider *create(QQmlEngine *, QJSEngine *)
+    {
+        return contextSingleton<FontSizeProvider, &AppContext::fontSizeProvider>();
+    }
+};
+
+struct VerseActionProviderForeign
+{
+    Q_GADGET
+    QML_FOREIGN(tessarine::VerseActionProvider)
+    QML_NAMED_ELEMENT(VerseActionProvider)
+    QML_SINGLETON
+
+public:
+    static VerseActionProvider *create(QQmlEngine *, QJSEngine *)
+    {
+        return contextSingleton<VerseActionProvider, &AppContext::verseActions>();
+    }
+};
+
+struct ProgressServiceForeign
+{
+    Q_GADGET
+    QML_FOREIGN(tessarine::ProgressService)
+    QML_NAMED_ELEMENT(ProgressService)
+    QML_SINGLETON
+
+public:
+    static ProgressService *create(QQmlEngine *, QJSEngine *)
+    {
+        return contextSingleton<ProgressService, &AppContext::progress>();
+    }
+};
+
+struct AchievementServiceForeign
+{
+    Q_GADGET
+    QML_FOREIGN(tessarine::AchievementService)
+    QML_NAMED_ELEMENT(AchievementService)
+    QML_SINGLETON
+
+public:
+    static AchievementService *create(QQmlEngine *, QJSEngine *)
+    {
+        return contextSingleton<AchievementService, &AppContext::achievements>();
+    }
+};
+
+} // namespace tessarine
