@@ -1,17 +1,20 @@
 #include "AppContext.h"
 
 #include "AppFonts.h"
+#include "QtSpeechEngine.h"
 
 #include "tessarine/app/BibleScreenLogic.h"
 #include "tessarine/app/FontProvider.h"
 #include "tessarine/app/FontSizeProvider.h"
 #include "tessarine/app/ThemeController.h"
+#include "tessarine/app/TtsService.h"
 #include "tessarine/annotations/VerseActionProvider.h"
 #include "tessarine/bible/BibleDatabase.h"
 #include "tessarine/progress/AchievementService.h"
 #include "tessarine/progress/ProgressService.h"
 #include "tessarine/lexicon/Lexicon.h"
 #include "tessarine/storage/BoxStore.h"
+#include "tessarine/util/AppSettings.h"
 #include "tessarine/util/Log.h"
 
 #include <QPointer>
@@ -57,10 +60,12 @@ AppContext::AppContext(const QString &dataDir, const QString &assetsDir, QObject
     m_achievements =
         std::make_unique<AchievementService>(m_boxes->defaultBox(), m_progress.get(), m_annotationCounts.get());
     m_verseActions = std::make_unique<VerseActionProvider>(actionsBox, m_database.get(), m_achievements.get());
-    // Read-aloud is not wired into the window yet, so the reader gets no service.
+    m_tts = std::make_unique<TtsService>([] { return std::make_unique<QtSpeechEngine>(); });
     m_bibleLogic = std::make_unique<BibleScreenLogic>(
         m_database.get(), m_boxes->open(QStringLiteral("reading_progress")), BibleScreenLogic::TranslationGetter{},
-        nullptr);
+        m_tts.get());
+    m_bibleLogic->setServices(
+        ReaderServices{m_verseActions.get(), m_achievements.get(), m_progress.get(), AppSettings::siteBaseUrl()});
     m_theme = std::make_unique<ThemeController>(m_boxes->open(QString::fromLatin1(ThemeController::kBoxName)));
     m_fontProvider = std::make_unique<FontProvider>(m_boxes->open(QString::fromLatin1(FontProvider::kBoxName)));
     m_fontSizeProvider = std::make_unique<FontSizeProvider>(m_boxes->defaultBox());
@@ -76,6 +81,7 @@ AppContext::~AppContext()
     if (m_bibleLogic)
         m_bibleLogic->dispose();
     m_bibleLogic.reset();
+    m_tts.reset();
     m_verseActions.reset();
     m_achievements.reset();
     m_annotationCounts.reset();

@@ -19,6 +19,7 @@ class BoxStore;
 class FontProvider;
 class FontSizeProvider;
 class ThemeController;
+class TtsService;
 
 // Everything the screens share for the life of the process: the boxes, the
 // Bible database and the controllers over them. Built on the GUI thread
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<AnnotationCounts> m_annotationCounts;
     std::unique_ptr<AchievementService> m_achievements;
     std::unique_ptr<VerseActionProvider> m_verseActions;
+    std::unique_ptr<TtsService> m_tts;
     std::unique_ptr<BibleScreenLogic> m_bibleLogic;
     std::unique_ptr<ThemeController> m_theme;
     std::unique_ptr<FontProvider> m_fontProvider;

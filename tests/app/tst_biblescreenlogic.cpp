@@ -1,11 +1,14 @@
 #include "TestSupport.h"
 
+#include "tessarine/annotations/VerseActionProvider.h"
 #include "tessarine/app/BibleScreenLogic.h"
 #include "tessarine/app/SpeechEngine.h"
 #include "tessarine/app/TtsService.h"
 #include "tessarine/bible/BibleDatabase.h"
 #include "tessarine/bible/BookNames.h"
 #include "tessarine/bible/ReadingProgress.h"
+#include "tessarine/progress/AchievementService.h"
+#include "tessarine/progress/ProgressService.h"
 #include "tessarine/storage/BoxStore.h"
 #include "tessarine/storage/KeyValueBox.h"
 #include "tessarine/util/Log.h"
@@ -568,4 +571,234 @@ TEST_F(BibleScreenLogicTest, NotificationsCarryOnlyWhatChanged)
     EXPECT_EQ(highlight, 2);
     logic->clearVerseHighlight();
     EXPECT_EQ(highlight, 2);
+}
+
+// The reader with its annotation, progress and badge services, as the
+// reading screen uses it.
+class ReaderActionsTest : public BibleScreenLogicTest
+{
+protected:
+    std::unique_ptr<BibleScreenLogic> makeReader(const QString &book = QStringLiteral("Genesis"), int chapter = 1)
+    {
+        auto logic = make(book, chapter);
+        logic->setServices(ReaderServices{&actions, &achievements, &chapterProgress, QStringLiteral("https://example.test")});
+        QObject::connect(logic.get(), &BibleScreenLogic::clipboardRequested, [this](const QString &t) { clipboard << t; });
+        QObject::connect(logic.get(), &BibleScreenLogic::celebrationRequested,
+                         [this](const QString &id) { celebrations << id; });
+        logic->init();
+        return logic;
+    }
+
+    KeyValueBox *defaultBox = store.defaultBox();
+    ProgressService chapterProgress{store.open(QStringLiteral("chapter_progress")), s_db};
+    AchievementService achievements{defaultBox, &chapterProgress, nullptr};
+    VerseActionProvider actions{store.open(QStringLiteral("verse_actions")), s_db, &achievements};
+    QStringList clipboard;
+    QStringList celebrations;
+};
+
+TEST_F(ReaderActionsTest, TapsOpenAndCloseTheSelectionSheet)
+{
+    auto logic = makeReader();
+    int sheetSignals = 0;
+    QObject::connect(logic.get(), &BibleScreenLogic::selectionSheetChanged, [&] { ++sheetSignals; });
+
+    logic->onVerseTap(4);
+    EXPECT_TRUE(logic->selectionSheetOpen());
+    EXPECT_EQ(logic->selectionHeader(), QStringLiteral("Verse 4 selected"));
+    EXPECT_EQ(logic->currentVerse(), 4);
+    logic->onVerseTap(4);
+    EXPECT_FALSE(logic->selectionSheetOpen());
+    EXPECT_FALSE(actions.hasSelection());
+    EXPECT_EQ(sheetSignals, 2);
+
+    // The header spans first to last, whatever lies between.
+    for (int v : {5, 1, 3})
+        logic->onVerseTap(v);
+    EXPECT_EQ(logic->selectionHeader(), QStringLiteral("Verses 1-5 selected"));
+    EXPECT_TRUE(logic->isVerseSelected(3));
+    EXPECT_FALSE(logic->isVerseSelected(2));
+
+    // Another reader's sheet is closed through the shared reference.
+    BibleScreenLogic::closeMostRecentSheet();
+    EXPECT_FALSE(logic->selectionSheetOpen());
+    EXPECT_FALSE(actions.hasSelection());
+
+    // A reader dismissing the sheet clears the selection too.
+    logic->onVerseTap(2);
+    logic->selectionSheetDismissed();
+    EXPECT_FALSE(logic->selectionSheetOpen());
+    EXPECT_FALSE(actions.hasSelection());
+}
+
+TEST_F(ReaderActionsTest, CopyWritesReferenceCleanVersesAndWebsite)
+{
+    auto logic = makeReader();
+    for (int v : {5, 1, 3, 2, 7, 8})
+        logic->onVerseTap(v);
+    const QString expected = QStringLiteral(
+        "Genesis 1:1-3, 5, 7-8 KJV\n"
+        "1: In the beginning God created the heaven.\n"
+        "2: And the earth was without form.\n"
+        "3: Genesis 1:3 text.\n"
+        "5: Genesis 1:5 text.\n"
+        "7: Genesis 1:7 text.\n"
+        "8: Genesis 1:8 text.");
+    EXPECT_EQ(logic->selectedVersesText(), expected);
+
+    logic->copySelection();
+    EXPECT_EQ(clipboard, QStringList{expected + QStringLiteral("\n\nhttps://example.test")});
+    ASSERT_EQ(snackbars.size(), 1);
+    EXPECT_EQ(snackbars[0][0], QStringLiteral("Copied!"));
+    EXPECT_EQ(snackbars[0][1], expected.left(100) + QStringLiteral("..."));
+    EXPECT_FALSE(actions.hasSelection());
+    EXPECT_EQ(celebrations, QStringList{QStringLiteral("first_copy")});
+
+    // A short copy shows whole; the first copy is reported only once.
+    logic->onVerseTap(3);
+    logic->copySelection();
+    EXPECT_EQ(snackbars[1][1], QStringLiteral("Genesis 1:3 KJV\n3: Genesis 1:3 text."));
+    EXPECT_EQ(celebrations.size(), 1);
+
+    // Nothing selected: nothing copied.
+    logic->copySelection();
+    EXPECT_EQ(clipboard.size(), 2);
+}
+
+TEST_F(ReaderActionsTest, HighlightBookmarkAndNoteReachTheTiles)
+{
+    auto logic = makeReader();
+    int annotationSignals = 0;
+    QObject::connect(logic.get(), &BibleScreenLogic::annotationsChanged, [&] { ++annotationSignals; });
+
+    logic->onVerseTap(3);
+    logic->onVerseTap(5);
+    logic->highlightSelection(QStringLiteral("#03c93e"));
+    EXPECT_FALSE(logic->selectionSheetOpen());
+    EXPECT_GT(annotationSignals, 0);
+    EXPECT_EQ(logic->verseDecoration(3).value(QStringLiteral("highlightColor")), QStringLiteral("#03c93e"));
+    EXPECT_EQ(logic->verseDecoration(4).value(QStringLiteral("highlightColor")), QString());
+    EXPECT_EQ(celebrations, QStringList{QStringLiteral("first_highlight")});
+
+    // "None" removes the colour and reports nothing.
+    logic->onVerseTap(5);
+    logic->highlightSelection(QString());
+    EXPECT_EQ(logic->verseDecoration(5).value(QStringLiteral("highlightColor")), QString());
+    EXPECT_EQ(celebrations.size(), 1);
+
+    // A group bookmark shows once, on its first verse, with its range.
+    for (int v : {3, 4, 5})
+        logic->onVerseTap(v);
+    logic->bookmarkSelection();
+    const QVariantMap start = logic->verseDecoration(3);
+    EXPECT_TRUE(start.value(QStringLiteral("showBookmark")).toBool());
+    EXPECT_EQ(start.value(QStringLiteral("rangeLabel")), QStringLiteral("(3-5)"));
+    EXPECT_FALSE(logic->verseDecoration(4).value(QStringLiteral("showBookmark")).toBool());
+    EXPECT_TRUE(logic->verseDecoration(4).value(QStringLiteral("isBookmarked")).toBool());
+    EXPECT_TRUE(celebrations.contains(QStringLiteral("first_bookmark")));
+
+    // Notes: blank text changes nothing; a keyboard submit reports nothing.
+    logic->onVerseTap(8);
+    logic->addNoteToSelection(QStringLiteral("   "), true);
+    EXPECT_TRUE(actions.hasSelection());
+    logic->addNoteToSelection(QStringLiteral("  Light first  "), false);
+    EXPECT_EQ(logic->verseDecoration(8).value(QStringLiteral("note")), QStringLiteral("Light first"));
+    EXPECT_FALSE(achievements.hasCompletedAction(QStringLiteral("first_note")));
+
+    // Editing a group note to blank removes it from every verse of the group.
+    for (int v : {10, 11, 12})
+        logic->onVerseTap(v);
+    logic->addNoteToSelection(QStringLiteral("group"), true);
+    EXPECT_TRUE(achievements.hasCompletedAction(QStringLiteral("first_note")));
+    EXPECT_TRUE(logic->verseDecoration(10).value(QStringLiteral("showNote")).toBool());
+    logic->saveEditedNote(11, QStringLiteral(" "));
+    for (int v : {10, 11, 12})
+        EXPECT_EQ(logic->verseDecoration(v).value(QStringLiteral("note")), QString()) << v;
+
+    logic->removeBookmarkAt(4);
+    EXPECT_FALSE(logic->verseDecoration(3).value(QStringLiteral("isBookmarked")).toBool());
+}
+
+TEST_F(ReaderActionsTest, MarkerIconsStayVisibleOnTheirHighlights)
+{
+    auto logic = makeReader();
+    struct Case
+    {
+        const char *color;
+        bool bookmarkWhite;
+        bool noteWhite;
+    };
+    int verse = 14;
+    for (const Case &c : {Case{"#8b3bfc", true, false}, Case{"#03c93e", false, true}, Case{"#e4b301", false, false}}) {
+        ++verse;
+        logic->onVerseTap(verse);
+        logic->highlightSelection(QString::fromLatin1(c.color));
+        actions.applyBookmarkToVerse(QStringLiteral("Genesis"), 1, verse, true);
+        const QVariantMap d = logic->verseDecoration(verse);
+        EXPECT_EQ(d.value(QStringLiteral("bookmarkIconWhite")).toBool(), c.bookmarkWhite) << c.color;
+        EXPECT_EQ(d.value(QStringLiteral("noteIconWhite")).toBool(), c.noteWhite) << c.color;
+        EXPECT_EQ(d.value(QStringLiteral("rangeLabel")), QString()) << "a single verse has no range";
+    }
+
+    // A stored colour that is not #RRGGBB draws as none, with a log line.
+    VerseAction broken(QStringLiteral("Genesis"), 1, {20}, VerseAction::Fields{.highlightColor = QStringLiteral("green")});
+    actions.updateAction(broken);
+    EXPECT_EQ(logic->verseDecoration(20).value(QStringLiteral("highlightColor")), QString());
+    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(),
+                            [](const QString &l) { return l.startsWith(QStringLiteral("Error parsing highlight color:")); }));
+}
+
+TEST_F(ReaderActionsTest, CompletingChaptersReportsBookMilestonesInOrder)
+{
+    auto logic = makeReader(QStringLiteral("Jude"), 1);
+    ASSERT_TRUE(logic->chapterCompletionAvailable());
+    EXPECT_FALSE(logic->currentChapterCompleted());
+    int completionSignals = 0;
+    QObject::connect(logic.get(), &BibleScreenLogic::completionChanged, [&] { ++completionSignals; });
+
+    // Jude has one chapter in the canon, so marking it completes a book.
+    logic->markCurrentChapterCompleted();
+    EXPECT_TRUE(logic->currentChapterCompleted());
+    EXPECT_GT(completionSignals, 0);
+    ASSERT_FALSE(snackbars.isEmpty());
+    EXPECT_EQ(snackbars.last(), (QStringList{QStringLiteral("Chapter Marked"), QStringLiteral("Progress updated")}));
+    EXPECT_EQ(celebrations, QStringList{QStringLiteral("book_1")});
+
+    logic->unmarkCurrentChapter();
+    EXPECT_FALSE(logic->currentChapterCompleted());
+}
+
+TEST_F(ReaderActionsTest, PickersListBooksChaptersAndVerses)
+{
+    auto logic = makeReader();
+    const QVariantList all = logic->bookCards(QString());
+    ASSERT_EQ(all.size(), 66);
+    EXPECT_EQ(all.first().toMap().value(QStringLiteral("label")), QStringLiteral("2 Chapters"));
+    const QVariantList corinthians = logic->bookCards(QStringLiteral("1co"));
+    ASSERT_EQ(corinthians.size(), 1);
+    EXPECT_EQ(corinthians.first().toMap().value(QStringLiteral("name")), QStringLiteral("I Corinthians"));
+    EXPECT_EQ(logic->bookCards(QStringLiteral("mal")).first().toMap().value(QStringLiteral("label")),
+              QStringLiteral("4 Chapters"));
+    EXPECT_EQ(logic->chapterNumbers(QStringLiteral("Malachi")), (QVariantList{1, 2, 3, 4}));
+    EXPECT_EQ(logic->verseNumbers(QStringLiteral("Exodus"), 2), (QVariantList{1, 2, 3}));
+    EXPECT_TRUE(logic->verseNumbers(QStringLiteral("Exodus"), 9).isEmpty());
+}
+
+TEST_F(ReaderActionsTest, PlayControlCyclesAndIsReportedOnce)
+{
+    auto logic = makeReader();
+    logic->toggleReadAloud();
+    EXPECT_TRUE(logic->isSpeaking());
+    EXPECT_EQ(celebrations, QStringList{QStringLiteral("first_tts")});
+    logic->toggleReadAloud();
+    EXPECT_TRUE(logic->isPaused());
+    logic->toggleReadAloud();
+    EXPECT_TRUE(logic->isSpeaking());
+    EXPECT_EQ(celebrations.size(), 1);
+    logic->stopReadAloud();
+    EXPECT_FALSE(logic->isSpeaking());
+    // Stop while idle sends nothing to the engine.
+    engines.back()->calls.clear();
+    logic->stopReadAloud();
+    EXPECT_TRUE(engines.back()->calls.isEmpty());
 }

@@ -91,6 +91,11 @@ void BibleScreenLogic::init()
             emit ttsStateChanged();
             notifyListeners();
         });
+        // Only the reader that started last hears the engine, as with the
+        // state callback above.
+        disconnect(m_tts, &TtsService::errorOccurred, nullptr, nullptr);
+        connect(m_tts, &TtsService::errorOccurred, this,
+                [this](const QString &title, const QString &message) { showSnackbar(title, message); });
         m_tts->init();
     }
 

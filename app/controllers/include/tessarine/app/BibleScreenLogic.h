@@ -16,9 +16,23 @@
 
 namespace tessarine {
 
+class AchievementService;
 class BibleDatabase;
 class KeyValueBox;
+class ProgressService;
 class TtsService;
+class VerseActionProvider;
+
+// The shared services a reader works with besides the database. Any may be
+// null: the matching features then do nothing (tests use what they need).
+struct ReaderServices
+{
+    VerseActionProvider *actions = nullptr;
+    AchievementService *achievements = nullptr;
+    ProgressService *progress = nullptr;
+    // Appended to copied verses.
+    QString websiteUrl;
+};
 
 // The reader's controller: which book and chapter are shown, the loaded
 // verses, chapter navigation across books, the saved reading position, the
@@ -51,6 +65,11 @@ class BibleScreenLogic : public QObject
     Q_PROPERTY(QString snackbarTitle READ snackbarTitle NOTIFY messageChanged)
     Q_PROPERTY(QString snackbarMessage READ snackbarMessage NOTIFY messageChanged)
     Q_PROPERTY(QString toastMessage READ toastMessage NOTIFY messageChanged)
+    Q_PROPERTY(bool selectionSheetOpen READ selectionSheetOpen NOTIFY selectionSheetChanged)
+    Q_PROPERTY(QString selectionHeader READ selectionHeader NOTIFY annotationsChanged)
+    Q_PROPERTY(int annotationsRevision READ annotationsRevision NOTIFY annotationsChanged)
+    Q_PROPERTY(bool chapterCompletionAvailable READ chapterCompletionAvailable NOTIFY completionChanged)
+    Q_PROPERTY(bool currentChapterCompleted READ currentChapterCompleted NOTIFY completionChanged)
 
 public:
     enum class ReadMode { Reading, Study };
@@ -134,6 +153,88 @@ public:
     // Stops read-aloud and pending work; the object stays usable for reading.
     Q_INVOKABLE void dispose();
 
+    // --- Selection and annotations (need ReaderServices::actions) ---
+
+    // Wires the shared services; call before init().
+    void setServices(const ReaderServices &services);
+
+    // A tap on a verse of the current chapter: toggles it in the selection
+    // and opens the selection sheet, or closes it when nothing is left.
+    Q_INVOKABLE void onVerseTap(int verse);
+    // Whether the verse of the current chapter is selected.
+    Q_INVOKABLE bool isVerseSelected(int verse) const;
+    Q_INVOKABLE void clearSelection();
+    // Closes this reader's selection sheet, which clears the selection.
+    Q_INVOKABLE void closeSheet();
+    // The view reports that the reader dismissed the sheet.
+    Q_INVOKABLE void selectionSheetDismissed();
+    // Closes the most recently opened selection sheet of any reader (the
+    // main screen does this when the reader is left).
+    static void closeMostRecentSheet();
+
+    // Toggles the bookmark of the selection.
+    Q_INVOKABLE void bookmarkSelection();
+    // Highlights the selection in color ("" removes highlights) and closes the sheet.
+    Q_INVOKABLE void highlightSelection(const QString &color);
+    // Adds text as the selection's note; blank text changes nothing.
+    // fromSaveButton reports the first note (a keyboard submit does not).
+    Q_INVOKABLE void addNoteToSelection(const QString &text, bool fromSaveButton);
+    // Copies the selection with its reference and the website, then clears it.
+    Q_INVOKABLE void copySelection();
+    // The text copySelection() puts first on the clipboard; "" without a selection.
+    Q_INVOKABLE QString selectedVersesText() const;
+
+    // The seven highlight colours in picker order: maps with "name",
+    // "value" (stored) and "display" (shown in the picker for the theme).
+    Q_INVOKABLE static QVariantList highlightPalette(bool dark);
+
+    // How the tile of verse is decorated: "highlightColor" ("" for none or
+    // an unparsable colour), "isBookmarked", "note", "verses", "showBookmark"
+    // and "showNote" (only on the record's first verse), "rangeLabel"
+    // ("(3-5)" for a group, "" for one verse), "bookmarkIconWhite" and
+    // "noteIconWhite" (kept visible on purple and green highlights).
+    Q_INVOKABLE QVariantMap verseDecoration(int verse) const;
+    // Removes the bookmark covering verse.
+    Q_INVOKABLE void removeBookmarkAt(int verse);
+    // Sets text (already trimmed) as the note of every verse of the record
+    // covering verse; empty text removes it.
+    Q_INVOKABLE void saveEditedNote(int verse, const QString &text);
+    // Removes the note from every verse of the record covering verse.
+    Q_INVOKABLE void deleteNoteAt(int verse);
+
+    // --- Chapter completion and streak (need ReaderServices::progress / achievements) ---
+
+    Q_INVOKABLE void markCurrentChapterCompleted();
+    Q_INVOKABLE void unmarkCurrentChapter();
+    // Counts today towards the streak (once a day).
+    Q_INVOKABLE void updateStreak();
+    // Reports actionId unless it was done before; a new badge is celebrated.
+    Q_INVOKABLE void reportFirstTime(const QString &actionId);
+
+    // --- Pickers ---
+
+    // Book cards for the picker: maps with "name" and "label" ("1 Chapter",
+    // "50 Chapters"), filtered by a short form or name prefix.
+    Q_INVOKABLE QVariantList bookCards(const QString &query);
+    // Chapter numbers of book in the active translation.
+    Q_INVOKABLE QVariantList chapterNumbers(const QString &book);
+    // Verse numbers of a chapter in the active translation.
+    Q_INVOKABLE QVariantList verseNumbers(const QString &book, int chapter);
+
+    // --- Read-aloud controls ---
+
+    // Play/pause: pauses while speaking, resumes while paused, else reads
+    // the chapter; the first use is reported.
+    Q_INVOKABLE void toggleReadAloud();
+    // Stops reading when speaking or paused.
+    Q_INVOKABLE void stopReadAloud();
+
+    bool selectionSheetOpen() const { return m_sheetOpen; }
+    QString selectionHeader() const;
+    int annotationsRevision() const { return m_annotationsRevision; }
+    bool chapterCompletionAvailable() const;
+    bool currentChapterCompleted() const;
+
     // Test hook: how long the top verse must stay put before it is saved.
     void setPositionSaveDelay(int ms) { m_positionSaveTimer.setInterval(ms); }
 
@@ -175,6 +276,14 @@ signals:
     // The view should bring row index into view with its top edge at
     // alignment of the viewport height (animated) or at the top (jump).
     void scrollToVerseRequested(int index, double alignment, bool animate);
+    void selectionSheetChanged();
+    // Records or the selection changed: tiles redraw.
+    void annotationsChanged();
+    void completionChanged();
+    // The view puts text on the system clipboard.
+    void clipboardRequested(const QString &text);
+    // A badge was unlocked by something done in this reader.
+    void celebrationRequested(const QString &badgeId);
 
 private:
     QString translationKey() const;
@@ -193,11 +302,19 @@ private:
     // Sets the marked verse and announces it at once when it changed.
     void assignHighlight(std::optional<int> verse);
     void pollUntilReady(int verse, double alignment, int pollsLeft);
+    // Reports actionId with a callback that celebrates a new badge.
+    void report(const QString &actionId);
+    std::function<void(const QString &)> celebration();
+    void setSheetOpen(bool open);
+    QList<int> sortedSelection() const;
 
     BibleDatabase *m_database;
     KeyValueBox *m_progressBox;
     TranslationGetter m_activeTranslation;
     QPointer<TtsService> m_tts;
+    ReaderServices m_services;
+    bool m_sheetOpen = false;
+    int m_annotationsRevision = 0;
 
     QString m_currentBook;
     int m_currentChapter = 1;

@@ -1,0 +1,182 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tessarine
+
+// Lists the reader's single-key shortcuts. Onboarding shows it with a button
+// that moves on to set-up; the settings screen shows it without.
+Page {
+    id: shortcutsPage
+
+    property bool showContinueButton: false
+
+    signal continueRequested()
+
+    readonly property color textColor: ThemeController.isDark ? "white" : Qt.rgba(0, 0, 0, 0.87)
+
+    readonly property var primaryKeys: [
+        { key: "a", text: "Open primary book picker" },
+        { key: "s", text: "Open primary chapter picker" },
+        { key: "q", text: "Go to previous chapter (primary)" },
+        { key: "w", text: "Go to next chapter (primary)" },
+        { key: "e", text: "Change primary translation" },
+        { key: "r", text: "Adjust font settings" },
+        { key: "t", text: "Start / pause listening to the current chapter" },
+        { key: "y", text: "Stop listening to the current chapter" }
+    ]
+    readonly property var splitKeys: [
+        { key: "k", text: "Open secondary book picker" },
+        { key: "l", text: "Open secondary chapter picker" },
+        { key: "o", text: "Go to previous chapter (secondary)" },
+        { key: "p", text: "Go to next chapter (secondary)" },
+        { key: "i", text: "Change secondary translation" }
+    ]
+
+    title: "Keyboard Shortcuts"
+
+    background: Rectangle {
+        color: ThemeController.isDark ? "#1B1A27" : "#DEDFEE"
+    }
+
+    header: ToolBar {
+        Material.background: ThemeController.isDark ? "#0F0F16" : Material.color(Material.Indigo, Material.Shade200)
+        Material.foreground: ThemeController.isDark ? "white" : "black"
+        Material.elevation: 1
+
+        Label {
+            objectName: "shortcutsTitle"
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.left: parent.left
+            anchors.leftMargin: 16
+            text: shortcutsPage.title
+            font.pixelSize: 20
+            font.weight: Font.Medium
+        }
+    }
+
+    component KeyRow: RowLayout {
+        id: keyRow
+        required property string keyText
+        required property string description
+        objectName: "shortcut_" + keyText
+        spacing: 16
+        Layout.fillWidth: true
+        Layout.bottomMargin: 10
+
+        Rectangle {
+            // The cap keeps a square shape for one letter and widens for "Esc".
+            implicitWidth: Math.max(40, capLabel.implicitWidth + 20)
+            implicitHeight: 40
+            radius: 8
+            color: ThemeController.isDark ? Qt.rgba(1, 1, 1, 0.1) : Qt.rgba(0.96, 0.96, 0.96, 0.85)
+            border.width: 1
+            border.color: ThemeController.isDark ? Qt.rgba(1, 1, 1, 0.3) : Qt.rgba(0, 0, 0, 0.2)
+
+            Label {
+                id: capLabel
+                objectName: "keyCap"
+                anchors.centerIn: parent
+                text: keyRow.keyText
+                font.bold: true
+                font.pixelSize: 16
+                color: shortcutsPage.textColor
+            }
+        }
+        Label {
+            objectName: "keyDescription"
+            text: keyRow.description
+            wrapMode: Text.WordWrap
+            font.pixelSize: 15
+            color: shortcutsPage.textColor
+            Layout.fillWidth: true
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ScrollView {
+            id: scroller
+            objectName: "shortcutsList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentWidth: availableWidth
+            clip: true
+
+            ColumnLayout {
+                width: scroller.availableWidth
+                spacing: 0
+
+                Item { implicitHeight: 16 }
+
+                Label {
+                    text: "Navigate faster with these keyboard shortcuts:"
+                    font.pixelSize: 18
+                    font.bold: true
+                    wrapMode: Text.WordWrap
+                    color: shortcutsPage.textColor
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    Layout.bottomMargin: 20
+                }
+
+                Repeater {
+                    model: shortcutsPage.primaryKeys
+                    KeyRow {
+                        required property var modelData
+                        keyText: modelData.key
+                        description: modelData.text
+                        Layout.leftMargin: 16
+                        Layout.rightMargin: 16
+                    }
+                }
+
+                Label {
+                    text: "In Split View:"
+                    font.pixelSize: 16
+                    font.bold: true
+                    color: shortcutsPage.textColor
+                    Layout.leftMargin: 16
+                    Layout.topMargin: 20
+                    Layout.bottomMargin: 10
+                }
+
+                Repeater {
+                    model: shortcutsPage.splitKeys
+                    KeyRow {
+                        required property var modelData
+                        keyText: modelData.key
+                        description: modelData.text
+                        Layout.leftMargin: 16
+                        Layout.rightMargin: 16
+                    }
+                }
+
+                KeyRow {
+                    keyText: "Esc"
+                    description: "Close any open sheet or dialog"
+                    Layout.topMargin: 20
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                }
+
+                Item { implicitHeight: 8 }
+            }
+        }
+
+        Button {
+            objectName: "continueButton"
+            visible: shortcutsPage.showContinueButton
+            text: "Continue to Setup"
+            highlighted: true
+            Material.accent: Material.Indigo
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 8
+            Layout.bottomMargin: 24
+            onClicked: shortcutsPage.continueRequested()
+        }
+    }
+}
