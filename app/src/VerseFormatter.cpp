@@ -1,5 +1,6 @@
 #include "VerseFormatter.h"
 
+#include "tessarine/app/LexiconSheetContent.h"
 #include "tessarine/app/VerseRichText.h"
 #include "tessarine/lexicon/Lexicon.h"
 
@@ -25,6 +26,11 @@ QVariantMap VerseFormatter::lookUpLink(const QString &link) const
         return {};
     const auto entry = Lexicon::find(tag);
     return entry ? entry->toVariantMap() : QVariantMap{};
+}
+
+QVariantMap VerseFormatter::lexiconSheet(const QVariantMap &entry, bool dark) const
+{
+    return LexiconSheetContent::fromEntry(entry, dark);
 }
 
 } // namespace tessarine

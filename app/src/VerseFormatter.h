@@ -25,6 +25,9 @@ public:
     // names; an empty map for another link, an unknown code or while the
     // lexicon is still loading.
     Q_INVOKABLE QVariantMap lookUpLink(const QString &link) const;
+
+    // What the lexicon sheet shows for entry (LexiconSheetContent::fromEntry).
+    Q_INVOKABLE QVariantMap lexiconSheet(const QVariantMap &entry, bool dark) const;
 };
 
 } // namespace tessarine

@@ -21,6 +21,26 @@ Item {
         }
     }
 
+    // A page control under the sheets, to see whether taps reach the page.
+    MouseArea {
+        id: pageArea
+        property int taps: 0
+        x: 0; y: 0; width: parent.width; height: 100
+        onClicked: taps++
+    }
+
+    BottomSheet {
+        id: dockedSheet
+        modal: false
+        heightFraction: 0.3
+        Button {
+            objectName: "dockedCloseButton"
+            text: "Done"
+            onClicked: dockedSheet.close()
+        }
+    }
+
+    SignalSpy { id: dockedDismissedSpy; target: dockedSheet; signalName: "dismissed" }
     SignalSpy { id: dismissedSpy; target: plainSheet; signalName: "dismissed" }
     SignalSpy { id: closedSpy; target: plainSheet; signalName: "closed" }
 
@@ -98,6 +118,23 @@ Item {
             tryCompare(plainSheet, "visible", false)
             compare(dismissedSpy.count, 1, "a programmatic close is no dismissal")
             compare(closedSpy.count, 2)
+        }
+
+        function test_dockedSheetLeavesThePageUsable() {
+            dockedDismissedSpy.clear()
+            pageArea.taps = 0
+            dockedSheet.open()
+            tryCompare(dockedSheet, "opened", true)
+            const win = dockedSheet.parent
+            mouseClick(win, win.width / 2, 50)
+            compare(pageArea.taps, 1, "the tap reached the page")
+            wait(250)
+            compare(dockedSheet.opened, true, "and the docked sheet stayed")
+
+            // A button inside the sheet that closes it is a programmatic close.
+            mouseClick(findChild(dockedSheet.contentItem, "dockedCloseButton"))
+            tryCompare(dockedSheet, "visible", false)
+            compare(dockedDismissedSpy.count, 0)
         }
 
         function test_escapeIsLeftToTheWindow() {
