@@ -14,7 +14,7 @@ ApplicationWindow {
     Material.accent: Material.Indigo
     Material.primary: Material.Indigo
 
-    ReaderScreen {
+    BibleScreen {
         anchors.fill: parent
     }
 }

@@ -65,7 +65,8 @@ AppContext::AppContext(const QString &dataDir, const QString &assetsDir, QObject
         m_database.get(), m_boxes->open(QStringLiteral("reading_progress")), BibleScreenLogic::TranslationGetter{},
         m_tts.get());
     m_bibleLogic->setServices(
-        ReaderServices{m_verseActions.get(), m_achievements.get(), m_progress.get(), AppSettings::siteBaseUrl()});
+        ReaderServices{m_verseActions.get(), m_achievements.get(), m_progress.get(), m_boxes->defaultBox(),
+                       AppSettings::siteBaseUrl()});
     m_theme = std::make_unique<ThemeController>(m_boxes->open(QString::fromLatin1(ThemeController::kBoxName)));
     m_fontProvider = std::make_unique<FontProvider>(m_boxes->open(QString::fromLatin1(FontProvider::kBoxName)));
     m_fontSizeProvider = std::make_unique<FontSizeProvider>(m_boxes->defaultBox());

@@ -11,11 +11,12 @@ VerseFormatter::VerseFormatter(QObject *parent)
 {
 }
 
-QString VerseFormatter::format(const QString &verseText, bool studyMode, bool dark) const
+QString VerseFormatter::format(const QString &verseText, bool studyMode, bool dark, bool highlighted) const
 {
     VerseRichText::Style style;
     style.studyMode = studyMode;
     style.dark = dark;
+    style.highlighted = highlighted;
     return VerseRichText::format(verseText, style);
 }
 

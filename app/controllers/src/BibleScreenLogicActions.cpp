@@ -8,6 +8,7 @@
 #include "tessarine/bible/BookAbbreviationMatcher.h"
 #include "tessarine/progress/AchievementService.h"
 #include "tessarine/progress/ProgressService.h"
+#include "tessarine/storage/KeyValueBox.h"
 #include "tessarine/text/VerseMarkup.h"
 #include "tessarine/util/Log.h"
 
@@ -369,6 +370,26 @@ void BibleScreenLogic::unmarkCurrentChapter()
         return;
     m_services.progress->unmarkChapter(*index, m_currentChapter);
     emit completionChanged();
+}
+
+// --- Tutorial ---
+
+namespace {
+const QString kTutorialSeenKey = QStringLiteral("has_seen_bible_tutorial");
+}
+
+bool BibleScreenLogic::hasSeenBibleTutorial() const
+{
+    return m_services.defaultBox && m_services.defaultBox->read(kTutorialSeenKey).toBool();
+}
+
+void BibleScreenLogic::tutorialEnded(bool skipped)
+{
+    logLine(skipped ? QStringLiteral("Initial Tutorial skipped") : QStringLiteral("Initial Tutorial finished"));
+    if (!m_services.defaultBox)
+        return;
+    m_services.defaultBox->write(kTutorialSeenKey, true);
+    emit tutorialSeenChanged();
 }
 
 // --- Pickers ---

@@ -57,6 +57,10 @@ Popup {
     property real dragOffset: 0
 
     parent: Overlay.overlay
+    // The overlay does not inherit from the page that declares the sheet, so
+    // the sheet's controls take the theme from the controller directly.
+    Material.theme: ThemeController.isDark ? Material.Dark : Material.Light
+    Material.accent: ThemeController.isDark ? Material.color(Material.Indigo, Material.Shade200) : Material.Indigo
     modal: true
     dim: modal
     focus: modal

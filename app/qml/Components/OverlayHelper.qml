@@ -14,9 +14,9 @@ QtObject {
     property var _player: null
     property bool _playerUnavailable: false
 
-    readonly property Component _overlayComponent: Component {
-        BadgeCelebrationOverlay {}
-    }
+    // Loaded by URL on first use: naming the type here would make this
+    // singleton and the overlay (which imports the module) depend on each other.
+    property Component _overlayComponent: null
 
     function _topItem(item) {
         try {
@@ -68,12 +68,20 @@ QtObject {
     }
 
     // Shows the celebration of badgeId over item's window, replacing any
-    // celebration on screen. Returns the overlay, or null when item is null.
+    // celebration on screen. Returns the overlay, or null when item is null or
+    // the overlay cannot be built.
     function showCelebration(item, badgeId) {
         if (!item)
             return null
         _removeCurrent()
         _playAward()
+
+        if (!_overlayComponent)
+            _overlayComponent = Qt.createComponent("BadgeCelebrationOverlay.qml")
+        if (_overlayComponent.status !== Component.Ready) {
+            DebugLog.write("Celebration overlay failed to load: " + _overlayComponent.errorString())
+            return null
+        }
 
         const host = _topItem(item)
         const overlay = _overlayComponent.createObject(host, {

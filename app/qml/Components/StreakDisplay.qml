@@ -4,9 +4,8 @@ import Tessarine
 // The reading streak in the app bar: a glowing flame badge and the day count,
 // both painted in the streak's tier colours.
 //
-// Qt 6.4 has neither text masks nor blur effects without extra modules, so the
-// badge glow and the gradient number are drawn with Canvas (its shadow blur
-// gives the glow, a gradient fill style paints the glyphs).
+// Qt 6.4 has no blur effect without extra modules, so the badge and its glow
+// are drawn with Canvas (its shadow blur gives the glow).
 Item {
     id: root
 
@@ -34,10 +33,7 @@ Item {
         return gradient
     }
 
-    onColorsChanged: {
-        badge.requestPaint()
-        number.requestPaint()
-    }
+    onColorsChanged: badge.requestPaint()
 
     Canvas {
         id: badge
@@ -77,39 +73,59 @@ Item {
         }
     }
 
-    // Sizes the number's canvas; also what a test or screen reader reads.
-    TextMetrics {
-        id: metrics
-        font.family: root.fontFamily
-        font.pixelSize: 17
-        text: String(root.streak)
+    // The colour of the tier gradient at t (0 = left edge, 1 = right edge).
+    function colorAt(t) {
+        const n = colors.length
+        if (n === 1)
+            return colors[0]
+        const pos = Math.max(0, Math.min(1, t)) * (n - 1)
+        const i = Math.min(n - 2, Math.floor(pos))
+        const f = pos - i
+        const a = Qt.color(colors[i])
+        const b = Qt.color(colors[i + 1])
+        return Qt.rgba(a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, 1)
     }
 
-    Canvas {
+    // The number is drawn as thin vertical slices of the same text, each
+    // clipped to its strip and filled with the gradient colour there. That
+    // paints a horizontal gradient across the glyphs in the chosen font
+    // without a mask effect (not available in Qt 6.4 without extra modules),
+    // and unlike Canvas text it can use the app's own font files.
+    Item {
         id: number
-        objectName: "streakNumber"
-        readonly property string text: metrics.text
+        readonly property int sliceWidth: 2
         x: root.badgeSize + 6
         anchors.verticalCenter: parent.verticalCenter
-        width: Math.ceil(metrics.advanceWidth) + 2
-        height: Math.ceil(metrics.height) + 2
+        width: Math.ceil(label.implicitWidth)
+        height: Math.ceil(label.implicitHeight)
 
-        onWidthChanged: requestPaint()
-        onTextChanged: requestPaint()
-
-        Connections {
-            target: root
-            function onFontFamilyChanged() { number.requestPaint() }
+        // Carries the text and its size; the slices paint it.
+        Text {
+            id: label
+            objectName: "streakNumber"
+            visible: false
+            text: String(root.streak)
+            font.family: root.fontFamily
+            font.pixelSize: 17
         }
 
-        onPaint: {
-            const ctx = getContext("2d")
-            ctx.reset()
-            const family = root.fontFamily.length > 0 ? "\"" + root.fontFamily + "\"" : "sans-serif"
-            ctx.font = "17px " + family
-            ctx.textBaseline = "middle"
-            ctx.fillStyle = root.fillGradient(ctx, 0, width)
-            ctx.fillText(text, 1, height / 2)
+        Repeater {
+            model: Math.max(1, Math.ceil(number.width / number.sliceWidth))
+
+            Item {
+                required property int index
+                x: index * number.sliceWidth
+                width: Math.min(number.sliceWidth, number.width - x)
+                height: number.height
+                clip: true
+
+                Text {
+                    x: -parent.x
+                    text: label.text
+                    font: label.font
+                    color: root.colorAt(number.width > 0 ? (parent.x + parent.width / 2) / number.width : 0)
+                }
+            }
         }
     }
 }

@@ -1,55 +1,42 @@
 import QtQuick
-import QtQuick.Controls
 import Tessarine
 
-// One verse: its number and its text. The text arrives already escaped by
-// VerseFormatter; raw verse text must never reach the RichText item.
-Item {
+// One verse's text in reading or study mode. The text arrives escaped by
+// VerseFormatter; raw verse text never reaches the rich-text item.
+Text {
     id: root
 
-    required property int verseNumber
-    required property string verseText
-    property bool studyMode: false
-    property bool dark: false
-    property string fontFamily: ""
-    property real fontSize: 17
+    property string verseText: ""
+    property bool isStudyMode: false
+    property bool isHighlighted: false
+    property bool dark: ThemeController.isDark
 
-    // A Strong's link was activated; the screen shows the entry.
+    // A Strong's number was tapped: "strongs:<tag>".
     signal strongsActivated(string link)
 
-    implicitHeight: Math.max(number.implicitHeight, body.implicitHeight) + 12
+    objectName: "verseBody"
+    textFormat: Text.RichText
+    wrapMode: Text.Wrap
+    color: isHighlighted || dark ? "white" : "#212121"
+    font.family: FontProvider.fontFamily
+    font.pixelSize: FontSizeProvider.fontSize
+    font.letterSpacing: 0.1
+    lineHeight: 1.5
+    text: VerseFormatter.format(verseText, isStudyMode, dark, isHighlighted)
+    onLinkActivated: link => strongsActivated(link)
 
-    Label {
-        id: number
-        objectName: "verseNumber"
-        x: 0
-        y: 6
-        width: 36
-        horizontalAlignment: Text.AlignRight
-        text: root.verseNumber
-        font.pixelSize: root.fontSize * 0.7
-        font.bold: true
-        opacity: 0.6
+    // A mode change cross-fades the text.
+    onIsStudyModeChanged: fade.restart()
+    NumberAnimation {
+        id: fade
+        target: root
+        property: "opacity"
+        from: 0.2
+        to: 1
+        duration: 250
     }
 
-    Text {
-        id: body
-        objectName: "verseBody"
-        anchors.left: number.right
-        anchors.leftMargin: 10
-        anchors.right: parent.right
-        y: 4
-        textFormat: Text.RichText
-        wrapMode: Text.Wrap
-        color: root.dark ? "#ececec" : "#1d1b20"
-        linkColor: root.dark ? "#9fa8da" : "#3949ab"
-        font.family: root.fontFamily
-        font.pixelSize: root.fontSize
-        text: VerseFormatter.format(root.verseText, root.studyMode, root.dark)
-        onLinkActivated: link => root.strongsActivated(link)
-
-        HoverHandler {
-            cursorShape: body.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
-        }
+    HoverHandler {
+        cursorShape: root.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
     }
 }

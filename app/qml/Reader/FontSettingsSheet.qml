@@ -24,7 +24,7 @@ BottomSheet {
         const families = FontProvider.families
         if (index < 0 || index >= families.length)
             return
-        FontProvider.setFontFamily(families[index])
+        FontProvider.fontFamily = families[index]
         wheelView.highlightMoveDuration = kTapScrollMs
         wheel.currentIndex = index
     }
@@ -56,6 +56,7 @@ BottomSheet {
             objectName: "fontSheetClose"
             text: "\u2715"
             font.pixelSize: 18
+            Material.foreground: fontSheet.textColor
             onClicked: fontSheet.close()
             ToolTip.visible: hovered
             ToolTip.text: "Close"
@@ -91,7 +92,7 @@ BottomSheet {
                 return
             const family = FontProvider.families[currentIndex]
             if (family !== undefined && family !== FontProvider.fontFamily)
-                FontProvider.setFontFamily(family)
+                FontProvider.fontFamily = family
         }
 
         contentItem: ListView {

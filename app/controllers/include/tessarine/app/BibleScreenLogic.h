@@ -30,6 +30,8 @@ struct ReaderServices
     VerseActionProvider *actions = nullptr;
     AchievementService *achievements = nullptr;
     ProgressService *progress = nullptr;
+    // The default box: the reader tutorial's "seen" flag.
+    KeyValueBox *defaultBox = nullptr;
     // Appended to copied verses.
     QString websiteUrl;
 };
@@ -70,6 +72,7 @@ class BibleScreenLogic : public QObject
     Q_PROPERTY(int annotationsRevision READ annotationsRevision NOTIFY annotationsChanged)
     Q_PROPERTY(bool chapterCompletionAvailable READ chapterCompletionAvailable NOTIFY completionChanged)
     Q_PROPERTY(bool currentChapterCompleted READ currentChapterCompleted NOTIFY completionChanged)
+    Q_PROPERTY(bool hasSeenBibleTutorial READ hasSeenBibleTutorial NOTIFY tutorialSeenChanged)
 
 public:
     enum class ReadMode { Reading, Study };
@@ -211,6 +214,10 @@ public:
     // Reports actionId unless it was done before; a new badge is celebrated.
     Q_INVOKABLE void reportFirstTime(const QString &actionId);
 
+    // The reader tutorial was finished (skipped false) or skipped; it is not shown again.
+    Q_INVOKABLE void tutorialEnded(bool skipped);
+    bool hasSeenBibleTutorial() const;
+
     // --- Pickers ---
 
     // Book cards for the picker: maps with "name" and "label" ("1 Chapter",
@@ -280,6 +287,7 @@ signals:
     // Records or the selection changed: tiles redraw.
     void annotationsChanged();
     void completionChanged();
+    void tutorialSeenChanged();
     // The view puts text on the system clipboard.
     void clipboardRequested(const QString &text);
     // A badge was unlocked by something done in this reader.

@@ -1,0 +1,193 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tessarine
+
+// The book, chapter and verse pickers: one sheet that steps from books to
+// chapters to verses, so only one picker is ever open.
+BottomSheet {
+    id: picker
+    objectName: "passagePicker"
+    heightFraction: 0.75
+
+    // "books", "chapters" or "verses".
+    property string stage: "books"
+    property string book: ""
+    property int chapter: 1
+    property bool backToBooks: true
+    property var cards: []
+    property var numbers: []
+    readonly property bool dark: ThemeController.isDark
+
+    function showBooks(backToBooks) {
+        picker.backToBooks = backToBooks
+        stage = "books"
+        search.text = ""
+        cards = BibleScreenLogic.bookCards("")
+        if (!opened)
+            open()
+        search.forceActiveFocus()
+    }
+    function showChapters(book, backToBooks) {
+        picker.book = book
+        picker.backToBooks = backToBooks
+        numbers = BibleScreenLogic.chapterNumbers(book)
+        stage = "chapters"
+        if (!opened)
+            open()
+        forceActiveFocus()
+    }
+    function showVerses(book, chapter) {
+        picker.book = book
+        picker.chapter = chapter
+        numbers = BibleScreenLogic.verseNumbers(book, chapter)
+        stage = "verses"
+        if (!opened)
+            open()
+        forceActiveFocus()
+    }
+
+    ColumnLayout {
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        Layout.leftMargin: 16
+        Layout.rightMargin: 16
+        spacing: 10
+
+        RowLayout {
+            Layout.fillWidth: true
+            visible: picker.stage !== "books"
+            ToolButton {
+                objectName: "pickerBack"
+                visible: picker.stage === "verses" || picker.backToBooks
+                icon.source: "qrc:/qt/qml/Tessarine/icons/arrow-back.svg"
+                onClicked: picker.stage === "verses" ? picker.showChapters(picker.book, true)
+                                                     : picker.showBooks(picker.backToBooks)
+            }
+            Label {
+                objectName: "pickerTitle"
+                Layout.fillWidth: true
+                text: picker.stage === "chapters" ? picker.book + " - Select Chapter"
+                                                  : picker.book + " " + picker.chapter + " - Select Verse"
+                font.bold: true
+                font.pixelSize: 18
+                font.family: FontProvider.fontFamily
+                elide: Text.ElideRight
+            }
+        }
+
+        TextField {
+            id: search
+            objectName: "bookSearch"
+            visible: picker.stage === "books"
+            Layout.fillWidth: true
+            placeholderText: "Search"
+            font.family: FontProvider.fontFamily
+            onTextChanged: if (picker.stage === "books") picker.cards = BibleScreenLogic.bookCards(text)
+        }
+
+        GridView {
+            id: bookGrid
+            objectName: "bookGrid"
+            visible: picker.stage === "books"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            cellWidth: width / 2
+            cellHeight: 72
+            model: picker.cards
+            ScrollBar.vertical: ScrollBar {}
+            delegate: Item {
+                required property var modelData
+                width: bookGrid.cellWidth
+                height: bookGrid.cellHeight
+                AbstractButton {
+                    objectName: "bookCard_" + modelData.name
+                    anchors.fill: parent
+                    anchors.margins: 5
+                    onClicked: picker.showChapters(modelData.name, picker.backToBooks)
+                    background: Rectangle {
+                        radius: 12
+                        color: picker.dark ? Qt.rgba(1, 1, 1, parent.hovered ? 0.14 : 0.08)
+                                           : Qt.rgba(1, 1, 1, parent.hovered ? 1 : 0.85)
+                    }
+                    contentItem: Column {
+                        leftPadding: 12
+                        topPadding: 10
+                        spacing: 2
+                        Text {
+                            width: parent.width - 24
+                            text: modelData.name
+                            font.bold: true
+                            font.pixelSize: 16
+                            font.family: FontProvider.fontFamily
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 10
+                            elide: Text.ElideRight
+                            color: picker.dark ? "white" : "#212121"
+                        }
+                        Text {
+                            text: modelData.label
+                            font.pixelSize: 13
+                            font.family: FontProvider.fontFamily
+                            color: picker.dark ? "#B0B0B0" : "#616161"
+                        }
+                    }
+                }
+            }
+        }
+
+        GridView {
+            id: numberGrid
+            objectName: "numberGrid"
+            visible: picker.stage !== "books"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            cellWidth: width / 5
+            cellHeight: 58
+            model: picker.numbers
+            ScrollBar.vertical: ScrollBar {}
+            delegate: Item {
+                required property var modelData
+                width: numberGrid.cellWidth
+                height: numberGrid.cellHeight
+                readonly property bool current: picker.stage === "chapters"
+                                                && picker.book === BibleScreenLogic.currentBook
+                                                && modelData === BibleScreenLogic.currentChapter
+                AbstractButton {
+                    objectName: "numberCell_" + modelData
+                    anchors.fill: parent
+                    anchors.margins: 5
+                    onClicked: picker.choose(modelData)
+                    background: Rectangle {
+                        radius: 12
+                        color: parent.parent.current ? Material.color(Material.Indigo)
+                               : picker.dark ? Qt.rgba(1, 1, 1, parent.hovered ? 0.14 : 0.08)
+                                             : Qt.rgba(1, 1, 1, parent.hovered ? 1 : 0.85)
+                    }
+                    contentItem: Text {
+                        text: modelData
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        font.bold: true
+                        font.pixelSize: 16
+                        font.family: FontProvider.fontFamily
+                        color: parent.parent.current || picker.dark ? "white" : "#212121"
+                    }
+                }
+            }
+        }
+    }
+
+    function choose(number) {
+        if (stage === "chapters") {
+            showVerses(book, number)
+        } else {
+            const chosenBook = book
+            close()
+            BibleScreenLogic.openBookChapterVerse(chosenBook, chapter, number, false)
+        }
+    }
+}

@@ -1,0 +1,74 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tessarine
+
+// A stored note, with Close, Edit and Delete.
+Dialog {
+    id: dialog
+    objectName: "viewNoteDialog"
+    property int verse: 0
+    property string note: ""
+
+    signal editRequested(int verse, string note)
+    signal deleteRequested(int verse)
+
+    function show(verse, note) {
+        dialog.verse = verse
+        dialog.note = note
+        open()
+    }
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 48 : 480, 480)
+    modal: true
+    closePolicy: Popup.CloseOnPressOutside
+    font.family: FontProvider.fontFamily
+
+    header: RowLayout {
+        Label {
+            Layout.fillWidth: true
+            Layout.margins: 20
+            text: "Note"
+            font.bold: true
+            font.pixelSize: 20
+        }
+    }
+
+    Label {
+        objectName: "viewNoteText"
+        width: dialog.availableWidth
+        wrapMode: Text.Wrap
+        text: dialog.note
+        textFormat: Text.PlainText
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "viewNoteClose"
+            text: "Close"
+            flat: true
+            onClicked: dialog.close()
+        }
+        Button {
+            objectName: "viewNoteEdit"
+            text: "Edit"
+            flat: true
+            onClicked: {
+                dialog.close()
+                dialog.editRequested(dialog.verse, dialog.note)
+            }
+        }
+        Button {
+            objectName: "viewNoteDelete"
+            text: "Delete"
+            flat: true
+            onClicked: {
+                dialog.close()
+                dialog.deleteRequested(dialog.verse)
+            }
+        }
+    }
+}
