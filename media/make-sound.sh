@@ -32,14 +32,15 @@ case "$kind" in
     note "$work/n3.wav" G5 0.50 0.22 -5
     note "$work/n4.wav" C6 0.85 0.34 -3
     note "$work/n5.wav" E6 0.80 0.36 -12
-    sox -q -m "$work/n1.wav" "$work/n2.wav" "$work/n3.wav" "$work/n4.wav" "$work/n5.wav" \
-      "$work/mix.wav" pad 0 0.2 reverb 30 50 60 gain -n -1 trim 0 1.2 fade t 0 1.2 0.25
+    sox -q -m "$work/n1.wav" "$work/n2.wav" "$work/n3.wav" "$work/n4.wav" "$work/n5.wav" "$work/dry.wav"
+    sox -q "$work/dry.wav" "$work/mix.wav" pad 0 0.2 reverb 30 50 60 gain -n -1 fade t 0 1.2 0.25
     ;;
   new)
     # Two quick soft sine tones a fourth apart.
     sox -q -n -r "$rate" -c 1 "$work/t1.wav" synth 0.12 sine A5 fade h 0.01 0.12 0.08 gain -10
     sox -q -n -r "$rate" -c 1 "$work/t2.wav" synth 0.18 sine D6 fade h 0.01 0.18 0.14 gain -10 pad 0.09
-    sox -q -m "$work/t1.wav" "$work/t2.wav" "$work/mix.wav" pad 0 0.1 trim 0 0.3 gain -n -4 fade t 0 0.3 0.1
+    sox -q -m "$work/t1.wav" "$work/t2.wav" "$work/dry.wav"
+    sox -q "$work/dry.wav" "$work/mix.wav" pad 0 0.03 gain -n -4 fade t 0 0.3 0.1
     ;;
   *)
     echo "make-sound.sh: unknown sound '$kind' (award or new)" >&2

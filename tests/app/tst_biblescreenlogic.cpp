@@ -581,7 +581,7 @@ protected:
     std::unique_ptr<BibleScreenLogic> makeReader(const QString &book = QStringLiteral("Genesis"), int chapter = 1)
     {
         auto logic = make(book, chapter);
-        logic->setServices(ReaderServices{&actions, &achievements, &chapterProgress, QStringLiteral("https://example.test")});
+        logic->setServices(ReaderServices{&actions, &achievements, &chapterProgress, defaultBox, QStringLiteral("https://example.test")});
         QObject::connect(logic.get(), &BibleScreenLogic::clipboardRequested, [this](const QString &t) { clipboard << t; });
         QObject::connect(logic.get(), &BibleScreenLogic::celebrationRequested,
                          [this](const QString &id) { celebrations << id; });

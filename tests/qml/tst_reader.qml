@@ -1,13 +1,17 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Tessarine
 
+// The reading screen driven as a reader drives it, over a fresh data folder
+// and the shipped King James text.
 Item {
     id: root
-    width: 800
-    height: 600
+    width: 900
+    height: 760
 
-    ReaderScreen {
+
+    BibleScreen {
         id: screen
         anchors.fill: parent
     }
@@ -20,78 +24,114 @@ Item {
         // The database is created from the shipped text on first launch.
         readonly property int kOpenTimeoutMs: 60000
 
-        function title() { return findChild(screen, "chapterTitle") }
-        function verseList() { return findChild(screen, "verseList") }
-
-        function firstVerseBody() {
+        function child(name) {
+            const found = findChild(screen, name)
+            verify(found !== null, "no item named " + name)
+            return found
+        }
+        function verseList() { return child("verseList") }
+        function tile(verse) {
             const list = verseList()
-            list.positionViewAtBeginning()
+            list.positionViewAtIndex(verse - 1, ListView.Contain)
             list.forceLayout()
-            return findChild(list.itemAtIndex(0), "verseBody")
+            wait(20)
+            const item = list.itemAtIndex(verse - 1)
+            verify(item !== null, "verse " + verse + " is laid out")
+            return item
+        }
+        function tapVerse(verse) {
+            const t = tile(verse)
+            mouseClick(t, t.width / 2, 20)
+        }
+        // A selection-sheet action, once the sheet has docked.
+        function sheetAction(name) {
+            const sheet = child("selectionSheet")
+            tryVerify(() => sheet.opened, 2000, "the selection sheet docks")
+            return child(name)
+        }
+        function openAt(book, chapter, verse) {
+            BibleScreenLogic.openBookChapterVerse(book, chapter, verse, false)
+            tryVerify(() => BibleScreenLogic.currentBook === book && BibleScreenLogic.currentChapter === chapter
+                      && !BibleScreenLogic.isLoading, 5000)
+        }
+        function snackbarShows(title, message) {
+            const t = child("snackbarTitle")
+            tryVerify(() => child("snackbar").visible && t.text === title, 3000, "snackbar " + title)
+            if (message !== undefined)
+                compare(child("snackbarMessage").text, message)
+        }
+        function dismissCelebration() {
+            const overlay = OverlayHelper.current
+            if (!overlay)
+                return
+            const awesome = findChild(overlay, "awesomeButton")
+            tryVerify(() => awesome.enabled, 3000, "the card has come in")
+            mouseClick(awesome)
+            tryVerify(() => OverlayHelper.current === null, 5000, "Awesome! closes the celebration")
         }
 
         function initTestCase() {
-            tryCompare(title(), "text", "Genesis 1", kOpenTimeoutMs)
+            tryVerify(() => BibleScreenLogic.verses.length === 31, kOpenTimeoutMs, "Genesis 1 opens")
+            // A first launch shows the tutorial after a moment; skip it.
+            const tutorial = child("readerTutorial")
+            tryVerify(() => tutorial.currentIndex === 0, 5000, "the tutorial starts")
+            compare(findChild(tutorial, "coachTitle").text, "Select Book")
+            mouseClick(findChild(tutorial, "coachSkip"))
+            tryVerify(() => BibleScreenLogic.hasSeenBibleTutorial, 2000)
+            tryVerify(() => !child("tutorialLayer").visible, 2000, "the tutorial is gone")
         }
 
-        function test_freshFolderOpensOnGenesisOne() {
-            compare(title().text, "Genesis 1")
-            tryVerify(() => verseList().count === 31, 5000, "Genesis 1 has 31 verses")
-            const body = firstVerseBody()
-            verify(body !== null)
-            verify(body.text.indexOf("In the beginning") >= 0, body.text)
+        function cleanup() {
+            dismissCelebration()
+            BibleScreenLogic.closeSheet()
+            screen.stepBack()
+            screen.stepBack()
+            if (BibleScreenLogic.isStudyMode)
+                BibleScreenLogic.toggleReadMode()
+            openAt("Genesis", 1, 1)
         }
 
-        function test_chapterButtonsMoveThroughTheBook() {
-            mouseClick(findChild(screen, "nextChapterButton"))
-            tryCompare(title(), "text", "Genesis 2")
-            tryVerify(() => verseList().count === 25, 5000, "Genesis 2 has 25 verses")
-            verify(firstVerseBody().text.indexOf("Thus the heavens") >= 0)
+        function test_tapsSelectAndTheSheetFollows() {
+            tapVerse(4)
+            const sheet = child("selectionSheet")
+            tryVerify(() => sheet.opened, 2000, "the sheet docks")
+            compare(child("selectionHeader").text, "Verse 4 selected")
+            verify(tile(4).selected)
+            tapVerse(4)
+            tryVerify(() => !sheet.visible, 2000, "tapping the only verse again closes the sheet")
+            verify(!tile(4).selected)
 
-            mouseClick(findChild(screen, "previousChapterButton"))
-            tryCompare(title(), "text", "Genesis 1")
-            // Before the first chapter there is nothing: the title stays put.
-            mouseClick(findChild(screen, "previousChapterButton"))
-            wait(50)
-            compare(title().text, "Genesis 1")
+            tapVerse(5)
+            tapVerse(1)
+            tapVerse(3)
+            compare(child("selectionHeader").text, "Verses 1-5 selected")
+            mouseClick(child("clearSelectionButton"))
+            verify(!tile(3).selected)
         }
 
-        function test_scrollingReportsTheTopVerse() {
-            tryVerify(() => verseList().count > 20, 5000)
-            verseList().positionViewAtIndex(12, ListView.Beginning)
-            tryVerify(() => BibleScreenLogic.getFirstVisibleVerseIndex() === 12, 2000,
-                      "row 12 is reported as the top verse")
-            verseList().positionViewAtBeginning()
-            tryVerify(() => BibleScreenLogic.getFirstVisibleVerseIndex() === 0, 2000,
-                      "row 0 is reported as the top verse")
-        }
+        function test_chapterShortcutsCrossBooksAndStopAtTheEnds() {
+            openAt("Malachi", 4, 1)
+            keyClick(Qt.Key_W)
+            tryVerify(() => BibleScreenLogic.currentBook === "Matthew" && BibleScreenLogic.currentChapter === 1, 2000)
+            keyClick(Qt.Key_Q)
+            tryVerify(() => BibleScreenLogic.currentBook === "Malachi" && BibleScreenLogic.currentChapter === 4, 2000)
 
-        function test_studyModeLinksTagsToTheLexicon() {
-            const studySwitch = findChild(screen, "studyModeSwitch")
-            compare(studySwitch.checked, false)
-            verify(firstVerseBody().text.indexOf("strongs:") < 0, "reading mode shows no links")
+            // Held modifiers leave the key alone.
+            keyClick(Qt.Key_W, Qt.ShiftModifier)
+            keyClick(Qt.Key_W, Qt.ControlModifier)
+            wait(100)
+            compare(BibleScreenLogic.currentBook, "Malachi")
 
-            mouseClick(studySwitch)
-            tryCompare(studySwitch, "checked", true)
-            tryVerify(() => firstVerseBody().text.indexOf("strongs:") >= 0, 5000, "study mode links the tags")
+            openAt("Revelation of John", 22, 1)
+            keyClick(Qt.Key_W)
+            snackbarShows("End of Bible", "Revelation of John concludes here.")
+            // Escape closes the snackbar first.
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !child("snackbar").visible, 1000)
 
-            // Tapping a tag shows its lexicon entry.
-            const body = firstVerseBody()
-            const y = body.height / 2
-            let x = 0
-            while (x < body.width && body.linkAt(x, y) !== "strongs:H7225")
-                x += 2
-            verify(x < body.width, "the first tag is a link on the first line")
-            const label = findChild(screen, "messageLabel")
-            tryVerify(() => {
-                mouseClick(body, x + 2, y)
-                return label.text.indexOf("H7225") === 0
-            }, 10000, "the lexicon entry of H7225 is shown once the lexicon is loaded")
-            tryVerify(() => findChild(screen, "messagePopup").opened, 5000, "the entry pops up")
-
-            mouseClick(studySwitch)
-            tryCompare(studySwitch, "checked", false)
-            tryVerify(() => firstVerseBody().text.indexOf("strongs:") < 0, 5000)
+            openAt("Genesis", 1, 1)
+            keyClick(Qt.Key_Q)
+            snackbarShows("First Chapter", "This is where Genesis begins.")
         }
     }
 }

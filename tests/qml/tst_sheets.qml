@@ -155,4 +155,189 @@ Item {
             compare(plainSheet.height, Math.round(win.height * 0.5))
         }
     }
+
+    FontSettingsSheet {
+        id: fontSheet
+    }
+
+    TestCase {
+        name: "FontSettingsSheet"
+        when: windowShown
+        visible: true
+
+        function wheel() { return findChild(fontSheet.contentItem, "fontWheel") }
+        function slider() { return findChild(fontSheet.contentItem, "fontSizeSlider") }
+
+        function openSheet() {
+            fontSheet.open()
+            tryCompare(fontSheet, "opened", true)
+            wait(50)
+        }
+
+        function closeSheet() {
+            fontSheet.close()
+            tryCompare(fontSheet, "visible", false)
+        }
+
+        function itemOf(family) {
+            return findChild(wheel(), "fontItem_" + family)
+        }
+
+        // Tests share one data folder per run: put the defaults back.
+        function cleanup() {
+            closeSheet()
+            FontProvider.fontFamily = "Actor"
+            FontSizeProvider.setSize(17)
+        }
+
+        function test_opensOnTheCurrentFamily() {
+            compare(FontProvider.fontFamily, "Actor")
+            openSheet()
+            compare(wheel().currentIndex, 1)
+            compare(wheel().count, 15)
+            const actor = itemOf("Actor")
+            verify(actor !== null)
+            verify(actor.font.bold, "the current family is drawn bold")
+            verify(!itemOf("Aclonica").font.bold)
+            verify(actor.font.pixelSize > itemOf("Aclonica").font.pixelSize)
+            closeSheet()
+
+            FontProvider.fontFamily = "Roboto"
+            openSheet()
+            compare(wheel().currentIndex, 13)
+        }
+
+        function centreOffset(item) {
+            const p = item.mapToItem(wheel(), 0, item.height / 2)
+            return p.y - wheel().height / 2
+        }
+
+        Component {
+            id: freshSheet
+            FontSettingsSheet {}
+        }
+
+        function test_firstOpeningOfANewSheetCentresTheCurrentFamily() {
+            FontProvider.fontFamily = "Roboto"
+            const sheet = createTemporaryObject(freshSheet, root)
+            sheet.open()
+            tryCompare(sheet, "opened", true)
+            const w = findChild(sheet.contentItem, "fontWheel")
+            compare(w.currentIndex, 13)
+            const roboto = findChild(w, "fontItem_Roboto")
+            verify(roboto !== null)
+            const p = roboto.mapToItem(w, 0, roboto.height / 2)
+            fuzzyCompare(p.y, w.height / 2, 1)
+            verify(roboto.font.bold)
+            sheet.close()
+            tryCompare(sheet, "visible", false)
+        }
+
+        function test_tappingAnEntryAppliesItAndScrollsThere() {
+            FontProvider.fontFamily = "Poppins"
+            openSheet()
+            compare(wheel().currentIndex, 11)
+            const roboto = itemOf("Roboto")
+            verify(roboto !== null && roboto.visible)
+            const startOffset = centreOffset(roboto)
+            verify(startOffset > roboto.height, "Roboto starts two rows below the centre: " + startOffset)
+
+            mouseClick(roboto)
+            compare(FontProvider.fontFamily, "Roboto", "applied on the tap itself")
+            verify(roboto.font.bold)
+            // The wheel travels there instead of jumping.
+            wait(150)
+            const midOffset = centreOffset(roboto)
+            verify(midOffset > 1 && midOffset < startOffset, "still moving: " + midOffset)
+            tryVerify(() => Math.abs(centreOffset(roboto)) < 1, 2000, "Roboto ends centred")
+            compare(wheel().currentIndex, 13)
+            compare(FontProvider.fontFamily, "Roboto")
+        }
+
+        function test_unknownFamilyShowsTheFirstEntryWithoutApplyingIt() {
+            FontProvider.fontFamily = "NoSuchFamily"
+            openSheet()
+            compare(wheel().currentIndex, 0)
+            for (const family of FontProvider.families)
+                verify(!itemOf(family) || !itemOf(family).font.bold, family + " is not drawn current")
+            wait(300)
+            compare(FontProvider.fontFamily, "NoSuchFamily", "opening applies nothing")
+        }
+
+        function test_flickingAppliesOnlyWhereTheWheelSettles() {
+            openSheet()
+            let applied = []
+            const spyFn = () => applied.push(FontProvider.fontFamily)
+            FontProvider.fontFamilyChanged.connect(spyFn)
+            const w = wheel()
+            // Drag up by three rows in small steps, passing over the entries
+            // in between.
+            const row = w.height / w.visibleItemCount
+            const x = w.width / 2
+            let y = w.height * 0.8
+            mousePress(w, x, y)
+            for (let i = 0; i < 12; ++i) {
+                y -= row / 4
+                mouseMove(w, x, y, 10)
+            }
+            mouseRelease(w, x, y)
+            tryVerify(() => !w.moving, 3000)
+            wait(200)
+            FontProvider.fontFamilyChanged.disconnect(spyFn)
+            verify(w.currentIndex > 1, "the wheel moved, now at " + w.currentIndex)
+            compare(FontProvider.fontFamily, FontProvider.families[w.currentIndex])
+            compare(applied.length, 1, "only the resting entry was applied: " + applied)
+        }
+
+        function test_mouseWheelScrollingSettlesOnAnEntryAndAppliesIt() {
+            openSheet()
+            const w = wheel()
+            for (let i = 0; i < 3; ++i)
+                mouseWheel(w, w.width / 2, w.height / 2, 0, -120)
+            tryVerify(() => w.currentIndex > 1, 2000, "the wheel turned")
+            tryVerify(() => !w.moving, 3000)
+            const family = FontProvider.families[w.currentIndex]
+            tryCompare(FontProvider, "fontFamily", family, 3000)
+            tryVerify(() => Math.abs(centreOffset(itemOf(family))) < 1, 3000, family + " rests centred")
+        }
+
+        function test_sliderGivesWholeSizesBetweenTheEnds() {
+            openSheet()
+            const sl = slider()
+            compare(sl.value, 17)
+            const value = findChild(fontSheet.contentItem, "fontSizeValue")
+            compare(value.text, "17")
+
+            // Drag the handle far past each end.
+            const hy = sl.height / 2
+            const hx = sl.leftPadding + sl.visualPosition * sl.availableWidth
+            mouseDrag(sl, hx, hy, -sl.width, 0, Qt.LeftButton, Qt.NoModifier, 20)
+            tryCompare(FontSizeProvider, "fontSize", 14)
+            compare(value.text, "14")
+            const hx2 = sl.leftPadding + sl.visualPosition * sl.availableWidth
+            mouseDrag(sl, hx2, hy, sl.width * 2, 0, Qt.LeftButton, Qt.NoModifier, 20)
+            tryCompare(FontSizeProvider, "fontSize", 24)
+            compare(value.text, "24")
+
+            // Positions between ticks snap to whole sizes.
+            const seen = []
+            const track = (fraction) => {
+                mousePress(sl, sl.leftPadding + fraction * sl.availableWidth, hy)
+                mouseRelease(sl, sl.leftPadding + fraction * sl.availableWidth, hy)
+                seen.push(FontSizeProvider.fontSize)
+            }
+            for (const f of [0.03, 0.27, 0.46, 0.51, 0.88])
+                track(f)
+            for (const size of seen)
+                compare(size, Math.round(size), "size " + size + " is whole")
+            compare(seen[2], 19)
+            compare(seen[3], 19)
+        }
+
+        function test_closeButtonClosesTheSheet() {
+            openSheet()
+            mouseClick(findChild(fontSheet.contentItem, "fontSheetClose"))
+            tryCompare(fontSheet, "visible", false)
+        }
+    }
 }

@@ -26,6 +26,8 @@ Item {
     visible: known
     opacity: shown ? 1 : 0
     Behavior on opacity { NumberAnimation { duration: 500 } }
+    // Fade as one picture, so confetti does not show through the card.
+    layer.enabled: !shown
 
     function close() {
         if (!shown)
@@ -205,7 +207,8 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 120
                 height: 120
-                sourceSize: Qt.size(240, 240)
+                sourceSize.width: 240
+                sourceSize.height: 240
                 fillMode: Image.PreserveAspectFit
                 source: AppInfo.assetUrl("images/reward.png")
                 scale: 0

@@ -56,7 +56,6 @@ Popup {
     // Extra downward offset while the user drags below the minimum height.
     property real dragOffset: 0
 
-    parent: Overlay.overlay
     // The overlay does not inherit from the page that declares the sheet, so
     // the sheet's controls take the theme from the controller directly.
     Material.theme: ThemeController.isDark ? Material.Dark : Material.Light

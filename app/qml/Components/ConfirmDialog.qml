@@ -8,7 +8,6 @@ Dialog {
     id: dialog
     property alias text: body.text
     property string confirmText: "OK"
-    parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 400, 420)
     modal: true

@@ -1,5 +1,6 @@
 pragma Singleton
 import QtQuick
+import QtQuick.Controls
 import Tessarine
 
 // Shows the badge celebration over a window. One celebration at a time: a new
@@ -19,6 +20,13 @@ QtObject {
     property Component _overlayComponent: null
 
     function _topItem(item) {
+        // Above sheets and dialogs too: the window's popup layer.
+        try {
+            const layer = item.Overlay.overlay
+            if (layer)
+                return layer
+        } catch (e) {
+        }
         try {
             const window = item.Window.window
             if (window && window.contentItem)

@@ -5,55 +5,50 @@ import Tessarine
 
 // A message with a bold title line and a message line, floating at the top
 // of the window for 3 seconds; errors float at the bottom, white on red. A
-// toast is one short line near the bottom.
-Item {
+// toast is one short line near the bottom. Both are popups so they show
+// above open sheets and dialogs.
+QtObject {
     id: root
-    anchors.fill: parent
-    z: 1000
 
-    readonly property bool showing: bar.opacity > 0 && bar.visible
-    property alias title: titleText.text
-    property alias message: messageText.text
+    // The item the messages are placed over (the screen).
+    property Item host: null
+    readonly property bool showing: bar.visible
     property bool isError: false
 
     function show(title, message) {
         root.isError = title === "Error"
         titleText.text = title
         messageText.text = message
-        bar.visible = true
-        bar.opacity = 1
+        bar.open()
         hideTimer.restart()
     }
     function showToast(text) {
         toastText.text = text
-        toast.opacity = 1
+        toast.open()
         toastTimer.restart()
     }
     function hide() {
-        bar.opacity = 0
-        bar.visible = false
+        bar.close()
         hideTimer.stop()
     }
 
-    Rectangle {
-        id: bar
+    property Popup bar: Popup {
         objectName: "snackbar"
-        visible: false
-        opacity: 0
-        width: Math.min(parent.width - 32, 560)
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: root.isError ? parent.height - height - 24 : 16
-        height: column.implicitHeight + 24
-        radius: 12
-        color: root.isError ? "#D32F2F" : (ThemeController.isDark ? "#2C2A3E" : "#323232")
-        Behavior on opacity { NumberAnimation { duration: 180 } }
-
-        Column {
-            id: column
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            anchors.margins: 16
+        parent: root.host
+        modal: false
+        focus: false
+        closePolicy: Popup.NoAutoClose
+        width: Math.min(parent ? parent.width - 32 : 400, 560)
+        x: parent ? (parent.width - width) / 2 : 0
+        y: root.isError ? (parent ? parent.height - height - 24 : 0) : 16
+        padding: 16
+        enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 180 } }
+        exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 180 } }
+        background: Rectangle {
+            radius: 12
+            color: root.isError ? "#D32F2F" : (ThemeController.isDark ? "#2C2A3E" : "#323232")
+        }
+        contentItem: Column {
             spacing: 4
             Text {
                 id: titleText
@@ -64,6 +59,7 @@ Item {
                 font.family: FontProvider.fontFamily
                 color: "white"
                 wrapMode: Text.Wrap
+                textFormat: Text.PlainText
             }
             Text {
                 id: messageText
@@ -75,42 +71,44 @@ Item {
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
             }
+            TapHandler { onTapped: root.hide() }
         }
-        TapHandler { onTapped: root.hide() }
     }
 
-    Timer {
-        id: hideTimer
+    property Timer hideTimer: Timer {
         interval: 3000
         onTriggered: root.hide()
     }
 
-    Rectangle {
-        id: toast
+    property Popup toast: Popup {
         objectName: "toast"
-        opacity: 0
-        visible: opacity > 0
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 160
-        width: toastText.implicitWidth + 32
-        height: toastText.implicitHeight + 16
-        radius: height / 2
-        color: "#DD323232"
-        Behavior on opacity { NumberAnimation { duration: 180 } }
-        Text {
+        parent: root.host
+        modal: false
+        focus: false
+        closePolicy: Popup.NoAutoClose
+        x: parent ? (parent.width - width) / 2 : 0
+        y: parent ? parent.height - height - 160 : 0
+        padding: 10
+        leftPadding: 18
+        rightPadding: 18
+        enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 180 } }
+        exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 180 } }
+        background: Rectangle {
+            radius: height / 2
+            color: "#DD323232"
+        }
+        contentItem: Text {
             id: toastText
             objectName: "toastText"
-            anchors.centerIn: parent
             color: "white"
             font.pixelSize: 14
             font.family: FontProvider.fontFamily
             textFormat: Text.PlainText
         }
     }
-    Timer {
-        id: toastTimer
+
+    property Timer toastTimer: Timer {
         interval: 2000
-        onTriggered: toast.opacity = 0
+        onTriggered: root.toast.close()
     }
 }

@@ -62,7 +62,8 @@ Item {
             anchors.centerIn: parent
             width: 14
             height: 14
-            sourceSize: Qt.size(28, 28)
+            sourceSize.width: 28
+            sourceSize.height: 28
             opacity: 0.7
             source: "data:image/svg+xml;utf8,"
                     + "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'>"

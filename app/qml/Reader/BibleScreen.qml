@@ -72,24 +72,34 @@ Page {
                 anchors.rightMargin: 8
                 spacing: 0
 
-                Row {
+                Rectangle {
                     visible: !screen.isEmbedded
-                    Layout.maximumWidth: parent.width * 0.6
-                    spacing: 2
-                    ChipButton {
-                        id: bookChip
-                        objectName: "bookChip"
-                        leftRounded: true
-                        maxWidth: parent.parent.width * 0.45
-                        text: BibleScreenLogic.currentBook
-                        onClicked: picker.showBooks(true)
-                    }
-                    ChipButton {
-                        id: chapterChip
-                        objectName: "chapterChip"
-                        rightRounded: true
-                        text: BibleScreenLogic.currentChapter
-                        onClicked: picker.showChapters(BibleScreenLogic.currentBook, false)
+                    implicitWidth: chips.implicitWidth
+                    implicitHeight: 36
+                    radius: 18
+                    color: screen.dark ? Qt.rgba(1, 1, 1, 0.1) : Qt.rgba(1, 1, 1, 0.75)
+                    Row {
+                        id: chips
+                        height: parent.height
+                        ChipButton {
+                            id: bookChip
+                            objectName: "bookChip"
+                            maxWidth: screen.width * 0.45
+                            text: BibleScreenLogic.currentBook
+                            onClicked: screen.openBookPicker()
+                        }
+                        Rectangle {
+                            width: 1
+                            height: parent.height - 12
+                            anchors.verticalCenter: parent.verticalCenter
+                            color: screen.dark ? Qt.rgba(1, 1, 1, 0.25) : Qt.rgba(0, 0, 0, 0.2)
+                        }
+                        ChipButton {
+                            id: chapterChip
+                            objectName: "chapterChip"
+                            text: BibleScreenLogic.currentChapter
+                            onClicked: screen.openChapterPicker()
+                        }
                     }
                 }
                 Item { Layout.fillWidth: true }
@@ -326,6 +336,7 @@ Page {
 
     SelectionSheet {
         id: selectionSheet
+        parent: screen
         onHighlightRequested: highlightPicker.open()
         onNoteRequested: noteDialog.openToAdd()
         onOpened: screen.pushPopup(selectionSheet)
@@ -343,6 +354,7 @@ Page {
 
     HighlightPicker {
         id: highlightPicker
+        parent: screen
         onOpened: screen.pushPopup(highlightPicker)
         onClosed: screen.dropPopup(highlightPicker)
     }
@@ -396,34 +408,60 @@ Page {
 
     PassagePicker {
         id: picker
+        parent: screen
         onOpened: screen.pushPopup(picker)
         onClosed: screen.dropPopup(picker)
     }
 
     LexiconSheet {
         id: lexiconSheet
+        parent: screen
         onOpened: screen.pushPopup(lexiconSheet)
         onClosed: screen.dropPopup(lexiconSheet)
     }
 
     FontSettingsSheet {
         id: fontSheet
+        parent: screen
         onOpened: screen.pushPopup(fontSheet)
         onClosed: screen.dropPopup(fontSheet)
     }
 
     Snackbar {
         id: snackbar
-        parent: Overlay.overlay
+        host: screen
     }
 
-    CoachMarkOverlay {
-        id: tutorial
-        objectName: "readerTutorial"
-        parent: Overlay.overlay
-        anchors.fill: parent
-        onFinished: BibleScreenLogic.tutorialEnded(false)
-        onSkipped: BibleScreenLogic.tutorialEnded(true)
+    // The tutorial covers the whole window, sheets and all, while it runs.
+    Popup {
+        id: tutorialLayer
+        objectName: "tutorialLayer"
+        parent: screen
+        x: 0
+        y: 0
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+        padding: 0
+        modal: true
+        dim: false
+        closePolicy: Popup.NoAutoClose
+        background: null
+        // The overlay animates its own steps; the layer just comes and goes.
+        enter: null
+        exit: null
+        CoachMarkOverlay {
+            id: tutorial
+            objectName: "readerTutorial"
+            anchors.fill: parent
+            onFinished: {
+                tutorialLayer.close()
+                BibleScreenLogic.tutorialEnded(false)
+            }
+            onSkipped: {
+                tutorialLayer.close()
+                BibleScreenLogic.tutorialEnded(true)
+            }
+        }
     }
 
     Timer {
@@ -431,6 +469,7 @@ Page {
         interval: 1800
         onTriggered: {
             tutorial.steps = screen.tutorialSteps()
+            tutorialLayer.open()
             tutorial.start()
         }
     }
@@ -504,14 +543,8 @@ Page {
             switch (action) {
             case KeyboardShortcuts.PreviousChapter: BibleScreenLogic.goToPrevChapter(); break
             case KeyboardShortcuts.NextChapter: BibleScreenLogic.goToNextChapter(); break
-            case KeyboardShortcuts.BookPicker:
-                screen.stepBack()
-                picker.showBooks(true)
-                break
-            case KeyboardShortcuts.ChapterPicker:
-                screen.stepBack()
-                picker.showChapters(BibleScreenLogic.currentBook, false)
-                break
+            case KeyboardShortcuts.BookPicker: screen.openBookPicker(); break
+            case KeyboardShortcuts.ChapterPicker: screen.openChapterPicker(); break
             case KeyboardShortcuts.FontSettings: screen.openFontSettingsControl(); break
             case KeyboardShortcuts.PlayPause: BibleScreenLogic.toggleReadAloud(); break
             case KeyboardShortcuts.StopReading: BibleScreenLogic.stopReadAloud(); break
@@ -540,6 +573,16 @@ Page {
             popupStack[popupStack.length - 1].close()
     }
 
+    // Opening a picker first steps back once, so a sheet is replaced, not stacked.
+    function openBookPicker() {
+        stepBack()
+        picker.showBooks(true)
+    }
+    function openChapterPicker() {
+        stepBack()
+        picker.showChapters(BibleScreenLogic.currentBook, false)
+    }
+
     function openFontSettingsControl() {
         stepBack()
         fontSheet.open()
@@ -555,23 +598,12 @@ Page {
 
     component ChipButton: AbstractButton {
         id: chip
-        property bool leftRounded: false
-        property bool rightRounded: false
         property real maxWidth: 400
         implicitHeight: 36
         implicitWidth: Math.min(maxWidth, label.implicitWidth + 28)
         background: Rectangle {
             radius: 18
-            color: screen.dark ? Qt.rgba(1, 1, 1, chip.hovered ? 0.16 : 0.1)
-                               : Qt.rgba(1, 1, 1, chip.hovered ? 0.9 : 0.7)
-            // Square the inner corners where the two chips meet.
-            Rectangle {
-                visible: chip.leftRounded || chip.rightRounded
-                width: parent.radius
-                height: parent.height
-                x: chip.leftRounded ? parent.width - width : 0
-                color: parent.color
-            }
+            color: chip.hovered ? (screen.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(1, 1, 1, 0.6)) : "transparent"
         }
         contentItem: Text {
             id: label

@@ -73,6 +73,8 @@ BottomSheet {
         property color swatch
         property bool isColorCell
         Layout.fillWidth: true
+        // Equal columns whatever the label widths.
+        Layout.preferredWidth: 1
         implicitHeight: 56
         background: Rectangle {
             radius: 12
@@ -80,7 +82,9 @@ BottomSheet {
             border.width: option.isColorCell ? 0 : 1
             border.color: Qt.alpha(option.swatch, 0.6)
         }
-        contentItem: Column {
+        contentItem: Item {
+        Column {
+            anchors.centerIn: parent
             spacing: 2
             Icon {
                 visible: !option.isColorCell
@@ -106,6 +110,7 @@ BottomSheet {
                 font.pixelSize: 13
                 font.family: FontProvider.fontFamily
             }
+        }
         }
     }
 }

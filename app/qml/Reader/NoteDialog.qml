@@ -28,7 +28,6 @@ Dialog {
     }
 
     title: editing ? "Edit Note" : "Add Note to Selected Verses"
-    parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 480, 480)
     modal: true

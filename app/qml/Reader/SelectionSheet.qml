@@ -91,6 +91,7 @@ BottomSheet {
         property string iconName
         property color tint
         Layout.fillWidth: true
+        Layout.preferredWidth: 1
         implicitHeight: 64
         background: Rectangle {
             radius: 12
@@ -98,7 +99,9 @@ BottomSheet {
             border.width: 1
             border.color: Qt.alpha(button.tint, 0.9)
         }
-        contentItem: Column {
+        contentItem: Item {
+        Column {
+            anchors.centerIn: parent
             spacing: 4
             Icon {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -115,6 +118,7 @@ BottomSheet {
                 font.pixelSize: 14
                 font.family: FontProvider.fontFamily
             }
+        }
         }
     }
 }

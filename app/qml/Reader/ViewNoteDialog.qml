@@ -20,7 +20,6 @@ Dialog {
         open()
     }
 
-    parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 480, 480)
     modal: true

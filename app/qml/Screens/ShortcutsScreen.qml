@@ -40,9 +40,12 @@ Page {
     }
 
     header: ToolBar {
-        Material.background: ThemeController.isDark ? "#0F0F16" : Material.color(Material.Indigo, Material.Shade200)
         Material.foreground: ThemeController.isDark ? "white" : "black"
         Material.elevation: 1
+        background: Rectangle {
+            implicitHeight: 56
+            color: ThemeController.isDark ? "#0F0F16" : Material.color(Material.Indigo, Material.Shade200)
+        }
 
         Label {
             objectName: "shortcutsTitle"

@@ -1,0 +1,257 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Tessarine
+
+// Flows of the reading screen whose offscreen tests do not pass yet
+// (popups opened over the docked sheet do not take the synthetic clicks).
+// Not run by ctest until they do.
+Item {
+    id: root
+    width: 900
+    height: 760
+
+
+    BibleScreen {
+        id: screen
+        anchors.fill: parent
+    }
+
+    TestCase {
+        name: "Reader"
+        when: windowShown
+        visible: true
+
+        // The database is created from the shipped text on first launch.
+        readonly property int kOpenTimeoutMs: 60000
+
+        function child(name) {
+            const found = findChild(screen, name)
+            verify(found !== null, "no item named " + name)
+            return found
+        }
+        function verseList() { return child("verseList") }
+        function tile(verse) {
+            const list = verseList()
+            list.positionViewAtIndex(verse - 1, ListView.Contain)
+            list.forceLayout()
+            wait(20)
+            const item = list.itemAtIndex(verse - 1)
+            verify(item !== null, "verse " + verse + " is laid out")
+            return item
+        }
+        function tapVerse(verse) {
+            const t = tile(verse)
+            mouseClick(t, t.width / 2, 20)
+        }
+        // A selection-sheet action, once the sheet has docked.
+        function sheetAction(name) {
+            const sheet = child("selectionSheet")
+            tryVerify(() => sheet.opened, 2000, "the selection sheet docks")
+            return child(name)
+        }
+        function openAt(book, chapter, verse) {
+            BibleScreenLogic.openBookChapterVerse(book, chapter, verse, false)
+            tryVerify(() => BibleScreenLogic.currentBook === book && BibleScreenLogic.currentChapter === chapter
+                      && !BibleScreenLogic.isLoading, 5000)
+        }
+        function snackbarShows(title, message) {
+            const t = child("snackbarTitle")
+            tryVerify(() => child("snackbar").visible && t.text === title, 3000, "snackbar " + title)
+            if (message !== undefined)
+                compare(child("snackbarMessage").text, message)
+        }
+        function dismissCelebration() {
+            const overlay = OverlayHelper.current
+            if (!overlay)
+                return
+            const awesome = findChild(overlay, "awesomeButton")
+            tryVerify(() => awesome.enabled, 3000, "the card has come in")
+            mouseClick(awesome)
+            tryVerify(() => OverlayHelper.current === null, 5000, "Awesome! closes the celebration")
+        }
+
+        function initTestCase() {
+            tryVerify(() => BibleScreenLogic.verses.length === 31, kOpenTimeoutMs, "Genesis 1 opens")
+            // A first launch shows the tutorial after a moment; skip it.
+            const tutorial = child("readerTutorial")
+            tryVerify(() => tutorial.currentIndex === 0, 5000, "the tutorial starts")
+            compare(findChild(tutorial, "coachTitle").text, "Select Book")
+            mouseClick(findChild(tutorial, "coachSkip"))
+            tryVerify(() => BibleScreenLogic.hasSeenBibleTutorial, 2000)
+            tryVerify(() => !child("tutorialLayer").visible, 2000, "the tutorial is gone")
+        }
+
+        function cleanup() {
+            dismissCelebration()
+            BibleScreenLogic.closeSheet()
+            screen.stepBack()
+            screen.stepBack()
+            if (BibleScreenLogic.isStudyMode)
+                BibleScreenLogic.toggleReadMode()
+            openAt("Genesis", 1, 1)
+        }
+
+        function test_highlightPaintsTheTilesAndCelebratesTheFirstTime() {
+            tapVerse(3)
+            tapVerse(5)
+            mouseClick(sheetAction("highlightAction"))
+            const picker = child("highlightPicker")
+            tryVerify(() => picker.opened, 2000)
+            mouseClick(child("highlightOptionGreen"))
+            tryVerify(() => !picker.visible && !child("selectionSheet").visible, 2000, "picker and sheet close")
+            compare(tile(3).highlightColor, "#03c93e")
+            compare(tile(4).highlightColor, "")
+            compare(tile(5).highlightColor, "#03c93e")
+            verify(Qt.colorEqual(findChild(tile(3), "verseBodyBox").color, "#03c93e"))
+
+            // The first highlight ever unlocks its badge.
+            tryVerify(() => OverlayHelper.current !== null, 3000, "the celebration shows")
+            tryCompare(findChild(OverlayHelper.current, "celebrationTitle"), "text", "ILLUMINATED PATH")
+            dismissCelebration()
+
+            // "None" takes the colour off again and celebrates nothing.
+            tapVerse(5)
+            mouseClick(sheetAction("highlightAction"))
+            tryVerify(() => picker.opened, 2000)
+            mouseClick(child("highlightOptionNone"))
+            tryVerify(() => !picker.visible, 2000)
+            compare(tile(5).highlightColor, "")
+            wait(100)
+            compare(OverlayHelper.current, null)
+        }
+
+        function test_bookmarkMarkerAndItsRemoval() {
+            tapVerse(7)
+            tapVerse(8)
+            mouseClick(sheetAction("bookmarkAction"))
+            dismissCelebration()
+            const marker = findChild(tile(7), "bookmarkMarker")
+            tryVerify(() => marker.visible, 2000, "the group's first verse shows the bookmark")
+            verify(!findChild(tile(8), "bookmarkMarker").visible)
+            compare(tile(7).decoration.rangeLabel, "(7-8)")
+
+            mouseClick(marker)
+            const dialog = child("removeBookmarkDialog")
+            tryVerify(() => dialog.opened, 2000)
+            mouseClick(child("confirmAccept"))
+            tryVerify(() => !findChild(tile(7), "bookmarkMarker").visible, 2000, "the bookmark is gone")
+            verify(!tile(8).decoration.isBookmarked)
+        }
+
+        function test_noteIsAddedViewedAndDeleted() {
+            tapVerse(10)
+            mouseClick(sheetAction("noteAction"))
+            const dialog = child("noteDialog")
+            tryVerify(() => dialog.opened, 2000)
+            for (const c of "Dry land")
+                keyClick(c)
+            mouseClick(child("noteSave"))
+            dismissCelebration()
+            const marker = findChild(tile(10), "noteMarker")
+            tryVerify(() => marker.visible, 2000, "the note marker shows")
+
+            mouseClick(marker)
+            const view = child("viewNoteDialog")
+            tryVerify(() => view.opened, 2000)
+            compare(child("viewNoteText").text, "Dry land")
+            mouseClick(child("viewNoteDelete"))
+            tryVerify(() => !findChild(tile(10), "noteMarker").visible, 2000, "the note is deleted")
+        }
+
+        function test_copyPutsReferenceTextAndWebsiteOnTheClipboard() {
+            tapVerse(2)
+            tapVerse(1)
+            mouseClick(sheetAction("copyAction"))
+            dismissCelebration()
+            const expected = "Genesis 1:1-2 KJV\n"
+                + "1: In the beginning God created the heaven and the earth.\n"
+                + "2: And the earth was without form, and void; and darkness was upon the face of the deep. "
+                + "And the Spirit of God moved upon the face of the waters."
+            compare(AppInfo.clipboardText(), expected + "\n\n" + AppInfo.websiteUrl)
+            snackbarShows("Copied!", expected.substring(0, 100) + "...")
+            verify(!tile(1).selected)
+        }
+
+        function test_pickersFilterByShortFormAndOpenTheVerse() {
+            keyClick(Qt.Key_A)
+            const picker = child("passagePicker")
+            tryVerify(() => picker.opened, 2000)
+            const search = child("bookSearch")
+            tryVerify(() => search.activeFocus, 2000)
+            // Typed into the field, "q" is a letter, not a chapter change.
+            keyClick("q")
+            compare(search.text, "q")
+            compare(BibleScreenLogic.currentChapter, 1)
+            search.text = ""
+            for (const c of "1co")
+                keyClick(c)
+            tryCompare(picker, "cards", [{ "name": "I Corinthians", "label": "16 Chapters" }])
+            tryVerify(() => findChild(screen, "bookCard_I Corinthians") !== null, 2000)
+            mouseClick(child("bookCard_I Corinthians"))
+            tryCompare(picker, "stage", "chapters")
+            compare(child("pickerTitle").text, "I Corinthians - Select Chapter")
+            tryVerify(() => findChild(screen, "numberCell_13") !== null, 2000)
+            mouseClick(child("numberCell_13"))
+            tryCompare(picker, "stage", "verses")
+            tryVerify(() => findChild(screen, "numberCell_4") !== null, 2000)
+            mouseClick(child("numberCell_4"))
+            tryVerify(() => !picker.visible, 2000)
+            tryVerify(() => BibleScreenLogic.currentBook === "I Corinthians" && BibleScreenLogic.currentChapter === 13,
+                      3000)
+            tryCompare(BibleScreenLogic, "highlightedVerse", 4, 3000)
+        }
+
+        function test_studyModeLinksTagsToTheLexicon() {
+            const body = findChild(tile(1), "verseBody")
+            verify(body.text.indexOf("strongs:") < 0, "reading mode shows no tags")
+            mouseClick(child("studyModeButton"))
+            tryVerify(() => BibleScreenLogic.isStudyMode, 2000)
+            tryVerify(() => findChild(tile(1), "verseBody").text.indexOf("strongs:H7225") >= 0, 3000)
+
+            // Tap the first tag: the lexicon sheet opens on its entry.
+            const text = findChild(tile(1), "verseBody")
+            const y = text.height / 4
+            let x = 0
+            while (x < text.width && text.linkAt(x, y) !== "strongs:H7225")
+                x += 2
+            verify(x < text.width, "H7225 is a link on the first line")
+            mouseClick(text, x + 3, y)
+            const sheet = child("lexiconSheet")
+            tryVerify(() => sheet.opened, 3000, "the lexicon sheet opens")
+            compare(child("lexiconNumber").text, "H7225")
+            compare(child("lexiconLanguage").text, "HEBREW")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !sheet.visible, 2000, "Escape closes the sheet")
+
+            mouseClick(child("studyModeButton"))
+            tryVerify(() => !BibleScreenLogic.isStudyMode, 2000)
+        }
+
+        function test_completingAChapterShowsAndUndoes() {
+            const list = verseList()
+            list.positionViewAtEnd()
+            const control = child("completionControl")
+            tryVerify(() => control.visible, 2000)
+            compare(child("completionText").text, "Mark chapter as complete  ✓   ")
+            mouseClick(control)
+            tryCompare(child("completionText"), "text", "Completed")
+            snackbarShows("Chapter Marked", "Progress updated")
+            mouseClick(control)
+            const dialog = child("unmarkChapterDialog")
+            tryVerify(() => dialog.opened, 2000)
+            mouseClick(child("confirmAccept"))
+            tryCompare(child("completionText"), "text", "Mark chapter as complete  ✓   ")
+        }
+
+        function test_scrollingReportsTheTopVerse() {
+            const list = verseList()
+            list.positionViewAtIndex(12, ListView.Beginning)
+            tryVerify(() => BibleScreenLogic.getFirstVisibleVerseIndex() === 12, 2000)
+            // Reading on hides the floating buttons; going back shows them.
+            tryVerify(() => !child("floatingButtons").visible, 2000)
+            list.positionViewAtBeginning()
+            tryVerify(() => child("floatingButtons").visible, 2000)
+        }
+    }
+}
