@@ -29,10 +29,20 @@ Item {
             verify(found !== null, "no item named " + name)
             return found
         }
+        // An item inside an open popup (a sheet or a dialog), which may
+        // share its name with items of other popups.
+        function inPopup(popup, name) {
+            for (const part of [popup.contentItem, popup.footer, popup.header]) {
+                const found = part ? findChild(part, name) : null
+                if (found)
+                    return found
+            }
+            verify(false, "no item named " + name + " in " + popup)
+        }
         function verseList() { return child("verseList") }
         function tile(verse) {
             const list = verseList()
-            list.positionViewAtIndex(verse - 1, ListView.Contain)
+            list.positionViewAtIndex(verse - 1, ListView.Beginning)
             list.forceLayout()
             wait(20)
             const item = list.itemAtIndex(verse - 1)
@@ -81,14 +91,195 @@ Item {
             tryVerify(() => !child("tutorialLayer").visible, 2000, "the tutorial is gone")
         }
 
+        // Every test starts on Genesis 1 in reading mode with nothing open.
         function cleanup() {
             dismissCelebration()
             BibleScreenLogic.closeSheet()
-            screen.stepBack()
-            screen.stepBack()
+            BibleScreenLogic.clearSelection()
+            snackbarHide()
+            for (const popup of screen.popupStack)
+                popup.close()
+            tryVerify(() => screen.popupStack.length === 0, 3000, "every sheet and dialog has closed")
             if (BibleScreenLogic.isStudyMode)
                 BibleScreenLogic.toggleReadMode()
-            openAt("Genesis", 1, 1)
+            if (BibleScreenLogic.currentBook !== "Genesis" || BibleScreenLogic.currentChapter !== 1) {
+                openAt("Genesis", 1, 1)
+                // Let the jump finish placing the verse before the next test scrolls.
+                tryVerify(() => BibleScreenLogic.highlightedVerse === 0, 5000)
+            }
+            verseList().positionViewAtBeginning()
+            wait(50)
+        }
+        function snackbarHide() {
+            if (child("snackbar").visible)
+                screen.stepBack()
+            tryVerify(() => !child("snackbar").visible, 2000, "the snackbar has gone")
+        }
+
+        function test_highlightPaintsTheTilesAndCelebratesTheFirstTime() {
+            tapVerse(3)
+            tapVerse(5)
+            mouseClick(sheetAction("highlightAction"))
+            const picker = child("highlightPicker")
+            tryVerify(() => picker.opened, 2000)
+            mouseClick(inPopup(picker, "highlightOptionGreen"))
+            tryVerify(() => !picker.visible && !child("selectionSheet").visible, 2000, "picker and sheet close")
+            compare(tile(3).highlightColor, "#03c93e")
+            compare(tile(4).highlightColor, "")
+            compare(tile(5).highlightColor, "#03c93e")
+            verify(Qt.colorEqual(findChild(tile(3), "verseBodyBox").color, "#03c93e"))
+
+            // The first highlight ever unlocks its badge.
+            tryVerify(() => OverlayHelper.current !== null, 3000, "the celebration shows")
+            tryCompare(findChild(OverlayHelper.current, "celebrationTitle"), "text", "ILLUMINATED PATH")
+            dismissCelebration()
+
+            // "None" takes the colour off again and celebrates nothing.
+            tapVerse(5)
+            mouseClick(sheetAction("highlightAction"))
+            tryVerify(() => picker.opened, 2000)
+            mouseClick(inPopup(picker, "highlightOptionNone"))
+            tryVerify(() => !picker.visible, 2000)
+            compare(tile(5).highlightColor, "")
+            wait(100)
+            compare(OverlayHelper.current, null)
+        }
+
+        function test_bookmarkMarkerAndItsRemoval() {
+            tapVerse(7)
+            tapVerse(8)
+            mouseClick(sheetAction("bookmarkAction"))
+            dismissCelebration()
+            const marker = findChild(tile(7), "bookmarkMarker")
+            tryVerify(() => marker.visible, 2000, "the group's first verse shows the bookmark")
+            verify(!findChild(tile(8), "bookmarkMarker").visible)
+            compare(tile(7).decoration.rangeLabel, "(7-8)")
+
+            mouseClick(findChild(tile(7), "bookmarkMarker"))
+            const dialog = child("removeBookmarkDialog")
+            tryVerify(() => dialog.opened, 2000)
+            const acc = inPopup(dialog, "confirmAccept")
+            mouseClick(acc)
+            tryVerify(() => !findChild(tile(7), "bookmarkMarker").visible, 2000, "the bookmark is gone")
+            verify(!tile(8).decoration.isBookmarked)
+        }
+
+        function test_noteIsAddedViewedAndDeleted() {
+            tapVerse(10)
+            mouseClick(sheetAction("noteAction"))
+            const dialog = child("noteDialog")
+            tryVerify(() => dialog.opened, 2000)
+            for (const c of "Dry land")
+                keyClick(c)
+            mouseClick(child("noteSave"))
+            tryVerify(() => !dialog.visible, 2000, "the note dialog closes")
+            dismissCelebration()
+            const marker = findChild(tile(10), "noteMarker")
+            tryVerify(() => marker.visible, 2000, "the note marker shows")
+
+            const t10 = tile(10)
+            const nm = findChild(t10, "noteMarker")
+            mouseClick(nm)
+            const view = child("viewNoteDialog")
+            tryVerify(() => view.opened, 2000)
+            compare(child("viewNoteText").text, "Dry land")
+            mouseClick(child("viewNoteDelete"))
+            tryVerify(() => !findChild(tile(10), "noteMarker").visible, 2000, "the note is deleted")
+        }
+
+        function test_copyPutsReferenceTextAndWebsiteOnTheClipboard() {
+            tapVerse(2)
+            tapVerse(1)
+            mouseClick(sheetAction("copyAction"))
+            dismissCelebration()
+            const expected = "Genesis 1:1-2 KJV\n"
+                + "1: In the beginning God created the heaven and the earth.\n"
+                + "2: And the earth was without form, and void; and darkness was upon the face of the deep. "
+                + "And the Spirit of God moved upon the face of the waters."
+            compare(AppInfo.clipboardText(), expected + "\n\n" + AppInfo.websiteUrl)
+            snackbarShows("Copied!", expected.substring(0, 100) + "...")
+            verify(!tile(1).selected)
+        }
+
+        function test_pickersFilterByShortFormAndOpenTheVerse() {
+            keyClick(Qt.Key_A)
+            const picker = child("passagePicker")
+            tryVerify(() => picker.opened, 2000)
+            const search = child("bookSearch")
+            tryVerify(() => search.activeFocus, 2000)
+            // Typed into the field, "q" is a letter, not a chapter change.
+            keyClick("q")
+            compare(search.text, "q")
+            compare(BibleScreenLogic.currentChapter, 1)
+            search.text = ""
+            for (const c of "1co")
+                keyClick(c)
+            tryCompare(picker, "cards", [{ "name": "I Corinthians", "label": "16 Chapters" }])
+            tryVerify(() => findChild(picker.contentItem, "bookCard_I Corinthians") !== null, 2000)
+            mouseClick(inPopup(picker, "bookCard_I Corinthians"))
+            tryCompare(picker, "stage", "chapters")
+            compare(child("pickerTitle").text, "I Corinthians - Select Chapter")
+            tryVerify(() => findChild(picker.contentItem, "numberCell_13") !== null, 2000)
+            mouseClick(inPopup(picker, "numberCell_13"))
+            tryCompare(picker, "stage", "verses")
+            tryVerify(() => findChild(picker.contentItem, "numberCell_4") !== null, 2000)
+            mouseClick(inPopup(picker, "numberCell_4"))
+            tryVerify(() => !picker.visible, 2000)
+            tryVerify(() => BibleScreenLogic.currentBook === "I Corinthians" && BibleScreenLogic.currentChapter === 13,
+                      3000)
+            tryCompare(BibleScreenLogic, "highlightedVerse", 4, 3000)
+        }
+
+        function test_studyModeLinksTagsToTheLexicon() {
+            const body = findChild(tile(1), "verseBody")
+            verify(body.text.indexOf("strongs:") < 0, "reading mode shows no tags")
+            mouseClick(child("studyModeButton"))
+            tryVerify(() => BibleScreenLogic.isStudyMode, 2000)
+            tryVerify(() => findChild(tile(1), "verseBody").text.indexOf("strongs:H7225") >= 0, 3000)
+
+            // Tap the first tag: the lexicon sheet opens on its entry.
+            const text = findChild(tile(1), "verseBody")
+            const y = text.height / 4
+            let x = 0
+            while (x < text.width && text.linkAt(x, y) !== "strongs:H7225")
+                x += 2
+            verify(x < text.width, "H7225 is a link on the first line")
+            mouseClick(text, x + 3, y)
+            const sheet = child("lexiconSheet")
+            tryVerify(() => sheet.opened, 3000, "the lexicon sheet opens")
+            compare(child("lexiconNumber").text, "H7225")
+            compare(child("lexiconLanguage").text, "HEBREW")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !sheet.visible, 2000, "Escape closes the sheet")
+
+            mouseClick(child("studyModeButton"))
+            tryVerify(() => !BibleScreenLogic.isStudyMode, 2000)
+        }
+
+        function test_completingAChapterShowsAndUndoes() {
+            const list = verseList()
+            list.positionViewAtEnd()
+            const control = child("completionControl")
+            tryVerify(() => control.visible, 2000)
+            compare(child("completionText").text, "Mark chapter as complete  ✓   ")
+            mouseClick(control)
+            tryCompare(child("completionText"), "text", "Completed")
+            snackbarShows("Chapter Marked", "Progress updated")
+            mouseClick(control)
+            const dialog = child("unmarkChapterDialog")
+            tryVerify(() => dialog.opened, 2000)
+            mouseClick(inPopup(dialog, "confirmAccept"))
+            tryCompare(child("completionText"), "text", "Mark chapter as complete  ✓   ")
+        }
+
+        function test_scrollingReportsTheTopVerse() {
+            const list = verseList()
+            list.positionViewAtIndex(12, ListView.Beginning)
+            tryVerify(() => BibleScreenLogic.getFirstVisibleVerseIndex() === 12, 2000)
+            // Reading on hides the floating buttons; going back shows them.
+            tryVerify(() => !child("floatingButtons").visible, 2000)
+            list.positionViewAtBeginning()
+            tryVerify(() => child("floatingButtons").visible, 2000)
         }
 
         function test_tapsSelectAndTheSheetFollows() {

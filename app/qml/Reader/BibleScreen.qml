@@ -166,7 +166,8 @@ Page {
         }
 
         delegate: VerseTile {
-            width: verseList.width
+            // Clear of the scroll bar, which would otherwise take the markers' taps.
+            width: verseList.width - 16
             embedded: screen.isEmbedded
             onBookmarkTapped: verse => removeBookmarkDialog.ask(verse)
             onNoteTapped: (verse, note) => viewNoteDialog.show(verse, note)
@@ -191,7 +192,10 @@ Page {
                 const row = itemAtIndex(i)
                 if (row === null)
                     continue
-                const leading = (row.y - contentY) / height
+                // Rows sit on half pixels: one whose top is within a pixel
+                // of the edge counts as starting at it.
+                const offset = row.y - contentY
+                const leading = (Math.abs(offset) < 1 ? 0 : offset) / height
                 if (leading >= 1)
                     break
                 rows.push({ "index": i, "leadingEdge": leading,

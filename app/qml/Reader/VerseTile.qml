@@ -147,6 +147,13 @@ Item {
             font.pixelSize: 11
             color: marker.tint
         }
-        TapHandler { onTapped: marker.tapped() }
+        // A MouseArea takes the press for itself, so tapping a marker
+        // does not also select the verse under it.
+        MouseArea {
+            anchors.fill: parent
+            anchors.margins: -4
+            cursorShape: Qt.PointingHandCursor
+            onClicked: marker.tapped()
+        }
     }
 }
