@@ -38,4 +38,9 @@ QString AppInfo::appVersion() const
     return AppSettings::appVersion();
 }
 
+QString AppInfo::devAction() const
+{
+    return qEnvironmentVariable("TESSARINE_DEV_ACTION");
+}
+
 } // namespace tessarine

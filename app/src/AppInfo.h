@@ -16,6 +16,9 @@ class AppInfo : public QObject
     QML_SINGLETON
     Q_PROPERTY(QString websiteUrl READ websiteUrl CONSTANT)
     Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
+    // A developer hook for screenshots: TESSARINE_DEV_ACTION="strongs:G26"
+    // opens that lexicon entry once the reader shows; "" otherwise.
+    Q_PROPERTY(QString devAction READ devAction CONSTANT)
 
 public:
     explicit AppInfo(QObject *parent = nullptr);
@@ -29,6 +32,7 @@ public:
 
     QString websiteUrl() const;
     QString appVersion() const;
+    QString devAction() const;
 };
 
 } // namespace tessarine

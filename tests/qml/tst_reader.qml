@@ -248,6 +248,7 @@ Item {
             const sheet = child("lexiconSheet")
             tryVerify(() => sheet.opened, 3000, "the lexicon sheet opens")
             compare(child("lexiconNumber").text, "H7225")
+            verify(child("lexiconWord").visible && child("lexiconWord").text !== "", "the entry is shown")
             compare(child("lexiconLanguage").text, "HEBREW")
             keyClick(Qt.Key_Escape)
             tryVerify(() => !sheet.visible, 2000, "Escape closes the sheet")

@@ -516,6 +516,12 @@ Page {
         function onClipboardRequested(text) {
             AppInfo.copyText(text)
         }
+        function onVersesChanged() {
+            if (AppInfo.devAction.startsWith("strongs:") && !screen.devActionDone) {
+                screen.devActionDone = true
+                screen.showStrongs(AppInfo.devAction)
+            }
+        }
         function onCelebrationRequested(badgeId) {
             OverlayHelper.showCelebration(screen, badgeId)
         }
@@ -560,6 +566,7 @@ Page {
     // --- Stepping back: a snackbar first, then the topmost sheet or dialog ---
 
     property var popupStack: []
+    property bool devActionDone: false
 
     function pushPopup(popup) {
         dropPopup(popup)

@@ -15,11 +15,11 @@ BottomSheet {
     maxFraction: 0.9
     sheetColor: dark ? "#161520" : "#5C6BC0"
     readonly property bool dark: ThemeController.isDark
-    property var content: ({})
+    property var entryView: ({})
 
     // Opens the sheet for entry (a lexicon entry map).
     function show(entry) {
-        content = VerseFormatter.lexiconSheet(entry, dark)
+        entryView = VerseFormatter.lexiconSheet(entry, dark)
         flick.contentY = 0
         if (!opened)
             open()
@@ -44,13 +44,13 @@ BottomSheet {
                 spacing: 8
                 Chip {
                     objectName: "lexiconNumber"
-                    text: sheet.content.numberLabel || ""
+                    text: sheet.entryView.numberLabel || ""
                     fill: sheet.dark ? "#37474F" : "#43A047"
                     textColor: "white"
                 }
                 Chip {
                     objectName: "lexiconLanguage"
-                    text: sheet.content.language || ""
+                    text: sheet.entryView.language || ""
                     fill: "white"
                     textColor: Qt.rgba(0, 0, 0, 0.87)
                 }
@@ -59,7 +59,7 @@ BottomSheet {
             Label {
                 objectName: "lexiconWord"
                 Layout.fillWidth: true
-                text: sheet.content.word || ""
+                text: sheet.entryView.word || ""
                 color: "white"
                 font.pixelSize: 22
                 font.bold: true
@@ -70,7 +70,7 @@ BottomSheet {
             Label {
                 objectName: "lexiconShortGloss"
                 Layout.fillWidth: true
-                text: sheet.content.shortGloss || ""
+                text: sheet.entryView.shortGloss || ""
                 color: Qt.rgba(1, 1, 1, 0.7)
                 font.pixelSize: 16
                 font.family: FontProvider.fontFamily
@@ -79,7 +79,7 @@ BottomSheet {
             Item { implicitHeight: 25 }
 
             ColumnLayout {
-                visible: (sheet.content.glossHtml || "") !== ""
+                visible: (sheet.entryView.glossHtml || "") !== ""
                 Layout.fillWidth: true
                 spacing: 6
                 Label {
@@ -98,7 +98,7 @@ BottomSheet {
                     color: Qt.rgba(1, 1, 1, 0.85)
                     font.pixelSize: 16
                     font.family: FontProvider.fontFamily
-                    text: sheet.content.glossHtml || ""
+                    text: sheet.entryView.glossHtml || ""
                     onLinkActivated: link => {
                         const entry = VerseFormatter.lookUpLink(link)
                         if (entry.strongs !== undefined)
@@ -111,7 +111,7 @@ BottomSheet {
             }
 
             Repeater {
-                model: sheet.content.sections || []
+                model: sheet.entryView.sections || []
                 ColumnLayout {
                     required property var modelData
                     Layout.fillWidth: true

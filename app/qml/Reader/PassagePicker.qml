@@ -85,6 +85,8 @@ BottomSheet {
             placeholderText: "Search"
             font.family: FontProvider.fontFamily
             onTextChanged: if (picker.stage === "books") picker.cards = BibleScreenLogic.bookCards(text)
+            // Typing keys are letters here, but Escape still closes the picker.
+            Keys.onEscapePressed: picker.close()
         }
 
         GridView {

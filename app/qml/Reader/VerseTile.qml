@@ -127,25 +127,32 @@ Item {
         }
     }
 
-    component Marker: Row {
+    component Marker: Item {
         id: marker
         property string icon
         property string label
         property color tint
         signal tapped()
-        spacing: 2
-        height: 26
-        Icon {
-            anchors.verticalCenter: parent.verticalCenter
-            glyph: marker.icon
-            color: marker.tint
-        }
-        Text {
-            visible: marker.label !== ""
-            anchors.verticalCenter: parent.verticalCenter
-            text: marker.label
-            font.pixelSize: 11
-            color: marker.tint
+        implicitWidth: row.implicitWidth
+        implicitHeight: 26
+        width: implicitWidth
+        height: implicitHeight
+        Row {
+            id: row
+            spacing: 2
+            height: parent.height
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                glyph: marker.icon
+                color: marker.tint
+            }
+            Text {
+                visible: marker.label !== ""
+                anchors.verticalCenter: parent.verticalCenter
+                text: marker.label
+                font.pixelSize: 11
+                color: marker.tint
+            }
         }
         // A MouseArea takes the press for itself, so tapping a marker
         // does not also select the verse under it.
