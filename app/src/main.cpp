@@ -1,16 +1,23 @@
 #include "AppContext.h"
+#include "Measurement.h"
 
 #include "tessarine/util/AppPaths.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QQuickWindow>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(TessarinePlugin)
 
 int main(int argc, char *argv[])
 {
+    QElapsedTimer startedAt;
+    startedAt.start();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("tessarine"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tessarine"));
@@ -27,6 +34,12 @@ int main(int argc, char *argv[])
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tessarine/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
+
+    std::unique_ptr<tessarine::Measurement> measurement;
+    if (qEnvironmentVariableIsSet("TESSARINE_MEASURE")) {
+        if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first()))
+            measurement = std::make_unique<tessarine::Measurement>(window, context.bibleLogic(), startedAt);
+    }
 
     context.start();
     return app.exec();

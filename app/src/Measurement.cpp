@@ -1,0 +1,98 @@
+#include "Measurement.h"
+
+#include "tessarine/app/BibleScreenLogic.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPropertyAnimation>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace tessarine {
+
+namespace {
+
+// VmRSS of this process in MiB; -1 when /proc is unavailable.
+double residentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+} // namespace
+
+Measurement::Measurement(QQuickWindow *window, BibleScreenLogic *logic, const QElapsedTimer &startedAt,
+                         QObject *parent)
+    : QObject(parent)
+    , m_window(window)
+    , m_logic(logic)
+    , m_startedAt(startedAt)
+{
+    connect(window, &QQuickWindow::frameSwapped, this, &Measurement::onFrame, Qt::DirectConnection);
+}
+
+void Measurement::onFrame()
+{
+    if (m_scrolling) {
+        if (m_frameClock.isValid())
+            m_frameIntervals.append(m_frameClock.nsecsElapsed() / 1000);
+        m_frameClock.restart();
+        return;
+    }
+    if (m_firstChapterSeen || m_logic->verses().isEmpty())
+        return;
+    m_firstChapterSeen = true;
+    std::printf("first chapter on screen: %lld ms after start\n", static_cast<long long>(m_startedAt.elapsed()));
+    std::printf("resident memory with the chapter shown: %.1f MiB\n", residentMiB());
+    std::fflush(stdout);
+    QMetaObject::invokeMethod(this, &Measurement::startScrolling, Qt::QueuedConnection);
+}
+
+void Measurement::startScrolling()
+{
+    m_logic->openBookChapterVerse(QStringLiteral("Psalms"), 119, 1, false);
+    // Let the chapter load and the jump settle before scrolling.
+    QTimer::singleShot(2500, this, [this] {
+        auto *list = m_window ? m_window->findChild<QQuickItem *>(QStringLiteral("verseList")) : nullptr;
+        if (!list) {
+            std::printf("no verse list found\n");
+            QCoreApplication::exit(1);
+            return;
+        }
+        list->setProperty("contentY", list->property("originY"));
+        const double bottom = list->property("originY").toDouble() + list->property("contentHeight").toDouble() -
+                              list->height();
+        auto *animation = new QPropertyAnimation(list, "contentY", this);
+        animation->setStartValue(list->property("originY"));
+        animation->setEndValue(bottom);
+        animation->setDuration(12000);
+        connect(animation, &QPropertyAnimation::finished, this, [this] {
+            m_scrolling = false;
+            std::sort(m_frameIntervals.begin(), m_frameIntervals.end());
+            const qint64 worst = m_frameIntervals.isEmpty() ? -1 : m_frameIntervals.last();
+            const qint64 median = m_frameIntervals.isEmpty() ? -1 : m_frameIntervals.at(m_frameIntervals.size() / 2);
+            const auto over33 = std::count_if(m_frameIntervals.begin(), m_frameIntervals.end(),
+                                              [](qint64 us) { return us > 33000; });
+            std::printf("scrolling Psalm 119 (%lld frames): median frame %.1f ms, longest %.1f ms, over 33 ms: %lld\n",
+                        static_cast<long long>(m_frameIntervals.size()), median / 1000.0, worst / 1000.0,
+                        static_cast<long long>(over33));
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
+        m_scrolling = true;
+        m_frameClock.invalidate();
+        animation->start();
+    });
+}
+
+} // namespace tessarine

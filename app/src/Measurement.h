@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QQuickWindow;
+
+namespace tessarine {
+
+class BibleScreenLogic;
+
+// Developer measurements (TESSARINE_MEASURE=1): prints the time from process
+// start to the first frame that shows the chapter's verses and the resident
+// memory then; then scrolls Psalm 119 from top to bottom and prints the
+// longest frame interval; then quits.
+class Measurement : public QObject
+{
+    Q_OBJECT
+
+public:
+    // startedAt: started when main() began. None of the pointers is owned.
+    Measurement(QQuickWindow *window, BibleScreenLogic *logic, const QElapsedTimer &startedAt,
+                QObject *parent = nullptr);
+
+private:
+    void onFrame();
+    void startScrolling();
+
+    QPointer<QQuickWindow> m_window;
+    BibleScreenLogic *m_logic;
+    QElapsedTimer m_startedAt;
+    bool m_firstChapterSeen = false;
+    bool m_scrolling = false;
+    QElapsedTimer m_frameClock;
+    QList<qint64> m_frameIntervals;
+};
+
+} // namespace tessarine
