@@ -40,6 +40,16 @@ Item {
             verify(false, "no item named " + name + " in " + popup)
         }
         function verseList() { return child("verseList") }
+        // Reading on hides the floating buttons; scrolling back up a verse
+        // shows them again, as a reader would do to reach them.
+        function revealButtons() {
+            const list = verseList()
+            const top = Math.max(1, BibleScreenLogic.getFirstVisibleVerseIndex())
+            list.positionViewAtIndex(top + 1, ListView.Beginning)
+            wait(50)
+            list.positionViewAtIndex(top, ListView.Beginning)
+            tryVerify(() => child("floatingButtons").visible, 2000, "the floating buttons show")
+        }
         function tile(verse) {
             const list = verseList()
             list.positionViewAtIndex(verse - 1, ListView.Beginning)
@@ -100,8 +110,12 @@ Item {
             for (const popup of screen.popupStack)
                 popup.close()
             tryVerify(() => screen.popupStack.length === 0, 3000, "every sheet and dialog has closed")
-            if (BibleScreenLogic.isStudyMode)
+            if (BibleScreenLogic.isStudyMode) {
                 BibleScreenLogic.toggleReadMode()
+                // The toggle scrolls back to the verse it kept; let it land.
+                wait(400)
+                tryVerify(() => BibleScreenLogic.highlightedVerse === 0, 5000)
+            }
             if (BibleScreenLogic.currentBook !== "Genesis" || BibleScreenLogic.currentChapter !== 1) {
                 openAt("Genesis", 1, 1)
                 // Let the jump finish placing the verse before the next test scrolls.
@@ -253,6 +267,7 @@ Item {
             keyClick(Qt.Key_Escape)
             tryVerify(() => !sheet.visible, 2000, "Escape closes the sheet")
 
+            revealButtons()
             mouseClick(child("studyModeButton"))
             tryVerify(() => !BibleScreenLogic.isStudyMode, 2000)
         }
@@ -324,6 +339,45 @@ Item {
             openAt("Genesis", 1, 1)
             keyClick(Qt.Key_Q)
             snackbarShows("First Chapter", "This is where Genesis begins.")
+        }
+
+        function test_sheetShortcutsOpenAndEscapeStepsBack() {
+            const picker = child("passagePicker")
+            keyClick(Qt.Key_S)
+            tryVerify(() => picker.opened, 2000, "s opens the chapter picker")
+            compare(picker.stage, "chapters")
+            compare(child("pickerTitle").text, "Genesis - Select Chapter")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !picker.visible, 2000, "Escape closes it")
+
+            // A second sheet replaces the first rather than stacking on it.
+            keyClick(Qt.Key_S)
+            tryVerify(() => picker.opened, 2000)
+            keyClick(Qt.Key_R)
+            const fontSheet = child("fontSettingsSheet")
+            tryVerify(() => fontSheet.opened, 2000, "r opens the font sheet")
+            tryVerify(() => !picker.visible, 2000, "the picker made way for it")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !fontSheet.visible, 2000)
+        }
+
+        function test_studyToggleKeepsTheVerseInView() {
+            const list = verseList()
+            openAt("Psalms", 119, 1)
+            tryVerify(() => BibleScreenLogic.highlightedVerse === 0, 5000)
+            list.positionViewAtIndex(20, ListView.Beginning)
+            wait(50)
+            list.positionViewAtIndex(19, ListView.Beginning)
+            tryVerify(() => BibleScreenLogic.getFirstVisibleVerseIndex() === 19, 2000, "verse 20 is at the top")
+            tryVerify(() => child("floatingButtons").visible, 2000)
+            mouseClick(child("studyModeButton"))
+            tryVerify(() => BibleScreenLogic.isStudyMode, 2000)
+            // Study text is longer: without the scroll back verse 20 would drift away.
+            wait(1500)
+            const row = list.itemAtIndex(19)
+            verify(row !== null, "verse 20 is laid out")
+            const top = (row.y - list.contentY) / list.height
+            verify(top > -0.2 && top < 0.5, "verse 20 stays near the top, at " + top)
         }
     }
 }

@@ -426,6 +426,7 @@ Page {
 
     FontSettingsSheet {
         id: fontSheet
+        objectName: "fontSettingsSheet"
         parent: screen
         onOpened: screen.pushPopup(fontSheet)
         onClosed: screen.dropPopup(fontSheet)
@@ -515,6 +516,14 @@ Page {
         }
         function onClipboardRequested(text) {
             AppInfo.copyText(text)
+        }
+        // A mode change hands the list fresh controllers: the redrawn list
+        // attaches again and reports what it shows.
+        function onReadModeChanged() {
+            Qt.callLater(() => {
+                BibleScreenLogic.setListAttached(true)
+                verseList.reportVisibleRows()
+            })
         }
         function onVersesChanged() {
             if (AppInfo.devAction.startsWith("strongs:") && !screen.devActionDone) {
