@@ -114,7 +114,12 @@ void AppContext::start()
             this, [this, fonts = std::move(fonts), ok = bool(status), error] { finishStart(fonts, ok, error); },
             Qt::QueuedConnection);
     });
-    QThreadPool::globalInstance()->start([assets] { Lexicon::load(assets); });
+    // The lexicon (about 12 MiB) is only read in study mode: load it on a
+    // worker the first time study mode is switched on.
+    connect(m_bibleLogic.get(), &BibleScreenLogic::readModeChanged, this, [this, assets] {
+        if (m_bibleLogic->isStudyMode() && !Lexicon::isLoaded())
+            QThreadPool::globalInstance()->start([assets] { Lexicon::load(assets); });
+    });
 }
 
 void AppContext::finishStart(const QList<AppFonts::FontFile> &fontFiles, bool opened, const QString &error)

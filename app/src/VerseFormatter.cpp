@@ -29,6 +29,11 @@ QVariantMap VerseFormatter::lookUpLink(const QString &link) const
     return entry ? entry->toVariantMap() : QVariantMap{};
 }
 
+bool VerseFormatter::lexiconReady() const
+{
+    return Lexicon::isLoaded();
+}
+
 QVariantMap VerseFormatter::lexiconSheet(const QVariantMap &entry, bool dark) const
 {
     return LexiconSheetContent::fromEntry(entry, dark);

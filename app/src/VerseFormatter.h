@@ -27,6 +27,10 @@ public:
     // lexicon is still loading.
     Q_INVOKABLE QVariantMap lookUpLink(const QString &link) const;
 
+    // Whether the lexicon has finished loading (it loads on a worker the
+    // first time study mode is switched on).
+    Q_INVOKABLE bool lexiconReady() const;
+
     // What the lexicon sheet shows for entry (LexiconSheetContent::fromEntry).
     Q_INVOKABLE QVariantMap lexiconSheet(const QVariantMap &entry, bool dark) const;
 };

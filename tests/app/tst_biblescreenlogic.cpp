@@ -491,8 +491,11 @@ TEST_F(BibleScreenLogicTest, ReadAloudFollowsTheControls)
 {
     auto logic = make(QStringLiteral("Genesis"), 1);
     EXPECT_FALSE(logic->isTtsAvailable());
+    int availabilitySignals = 0;
+    QObject::connect(logic.get(), &BibleScreenLogic::ttsStateChanged, [&] { ++availabilitySignals; });
     logic->init();
     EXPECT_TRUE(logic->isTtsAvailable());
+    EXPECT_GE(availabilitySignals, 1) << "the controls learn that read-aloud is available";
     ASSERT_EQ(engines.size(), 1u);
     FakeEngine &engine = *engines.back();
     int ttsSignals = 0;

@@ -97,6 +97,8 @@ void BibleScreenLogic::init()
         connect(m_tts, &TtsService::errorOccurred, this,
                 [this](const QString &title, const QString &message) { showSnackbar(title, message); });
         m_tts->init();
+        // Read-aloud controls appear once the service is up.
+        emit ttsStateChanged();
     }
 
     onItemPositionsChanged();

@@ -608,10 +608,29 @@ Page {
         fontSheet.open()
     }
 
+    // Opens the entry a tapped tag names, waiting for the lexicon while it
+    // loads; an unknown number does nothing.
     function showStrongs(link) {
-        const entry = VerseFormatter.lookUpLink(link)
-        if (entry.strongs !== undefined)
-            lexiconSheet.show(entry)
+        lexiconWait.link = link
+        lexiconWait.triesLeft = 40
+        lexiconWait.check()
+    }
+    Timer {
+        id: lexiconWait
+        property string link
+        property int triesLeft: 0
+        interval: 50
+        onTriggered: check()
+        function check() {
+            if (!VerseFormatter.lexiconReady()) {
+                if (--triesLeft > 0)
+                    start()
+                return
+            }
+            const entry = VerseFormatter.lookUpLink(link)
+            if (entry.strongs !== undefined && screen.visible)
+                lexiconSheet.show(entry)
+        }
     }
 
     // --- Pieces ---
