@@ -379,5 +379,14 @@ Item {
             const top = (row.y - list.contentY) / list.height
             verify(top > -0.2 && top < 0.5, "verse 20 stays near the top, at " + top)
         }
+
+        function test_swipingSidewaysTurnsThePage() {
+            const list = verseList()
+            // A quick drag to the left is the next chapter, to the right the previous.
+            mouseDrag(list, list.width * 0.8, list.height / 2, -list.width * 0.5, 0, Qt.LeftButton, Qt.NoModifier, 5)
+            tryVerify(() => BibleScreenLogic.currentChapter === 2, 2000, "a left swipe opens Genesis 2")
+            mouseDrag(list, list.width * 0.2, list.height / 2, list.width * 0.5, 0, Qt.LeftButton, Qt.NoModifier, 5)
+            tryVerify(() => BibleScreenLogic.currentChapter === 1, 2000, "a right swipe goes back")
+        }
     }
 }
