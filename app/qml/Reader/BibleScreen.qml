@@ -343,8 +343,6 @@ Page {
         parent: screen
         onHighlightRequested: highlightPicker.open()
         onNoteRequested: noteDialog.openToAdd()
-        onOpened: screen.pushPopup(selectionSheet)
-        onClosed: screen.dropPopup(selectionSheet)
     }
     Connections {
         target: BibleScreenLogic
@@ -359,8 +357,6 @@ Page {
     HighlightPicker {
         id: highlightPicker
         parent: screen
-        onOpened: screen.pushPopup(highlightPicker)
-        onClosed: screen.dropPopup(highlightPicker)
     }
 
     NoteDialog {
@@ -371,16 +367,12 @@ Page {
             else
                 BibleScreenLogic.addNoteToSelection(text, fromSaveButton)
         }
-        onOpened: screen.pushPopup(noteDialog)
-        onClosed: screen.dropPopup(noteDialog)
     }
 
     ViewNoteDialog {
         id: viewNoteDialog
         onEditRequested: (verse, note) => noteDialog.openToEdit(verse, note)
         onDeleteRequested: verse => BibleScreenLogic.deleteNoteAt(verse)
-        onOpened: screen.pushPopup(viewNoteDialog)
-        onClosed: screen.dropPopup(viewNoteDialog)
     }
 
     ConfirmDialog {
@@ -395,8 +387,6 @@ Page {
         text: "Do you want to remove this bookmark?"
         confirmText: "Remove"
         onAccepted: BibleScreenLogic.removeBookmarkAt(verse)
-        onOpened: screen.pushPopup(removeBookmarkDialog)
-        onClosed: screen.dropPopup(removeBookmarkDialog)
     }
 
     ConfirmDialog {
@@ -406,30 +396,22 @@ Page {
         text: "This will remove it from your progress. Are you sure?"
         confirmText: "Unmark"
         onAccepted: BibleScreenLogic.unmarkCurrentChapter()
-        onOpened: screen.pushPopup(unmarkDialog)
-        onClosed: screen.dropPopup(unmarkDialog)
     }
 
     PassagePicker {
         id: picker
         parent: screen
-        onOpened: screen.pushPopup(picker)
-        onClosed: screen.dropPopup(picker)
     }
 
     LexiconSheet {
         id: lexiconSheet
         parent: screen
-        onOpened: screen.pushPopup(lexiconSheet)
-        onClosed: screen.dropPopup(lexiconSheet)
     }
 
     FontSettingsSheet {
         id: fontSheet
         objectName: "fontSettingsSheet"
         parent: screen
-        onOpened: screen.pushPopup(fontSheet)
-        onClosed: screen.dropPopup(fontSheet)
     }
 
     Snackbar {
@@ -538,7 +520,20 @@ Page {
 
     // Once the first frame is up: count today's reading and, the first
     // time, show the tutorial.
-    Component.onCompleted: Qt.callLater(() => {
+    // Every sheet and dialog joins the step-back order while it is open.
+    function trackPopups() {
+        for (const popup of [selectionSheet, highlightPicker, noteDialog, viewNoteDialog, removeBookmarkDialog,
+                             unmarkDialog, picker, lexiconSheet, fontSheet]) {
+            popup.aboutToShow.connect(() => pushPopup(popup))
+            popup.closed.connect(() => dropPopup(popup))
+        }
+    }
+
+    Component.onCompleted: {
+        trackPopups()
+        Qt.callLater(screen.afterFirstFrame)
+    }
+    function afterFirstFrame() {
         BibleScreenLogic.updateStreak()
         if (screen.isEmbedded)
             return
@@ -546,7 +541,7 @@ Page {
             DebugLog.write("Initial tutorial already shown, skipping.")
         else
             tutorialDelay.start()
-    })
+    }
 
     // --- Keyboard ---
 
