@@ -225,6 +225,12 @@ Item {
             keyClick("q")
             compare(search.text, "q")
             compare(BibleScreenLogic.currentChapter, 1)
+            // A name prefix keeps every book it starts.
+            search.text = ""
+            for (const c of "jo")
+                keyClick(c)
+            tryVerify(() => picker.cards.map(card => card.name).join(",") === "Joshua,Job,Joel,Jonah,John",
+                      2000, "books starting with jo, in Bible order")
             search.text = ""
             for (const c of "1co")
                 keyClick(c)
