@@ -13,17 +13,25 @@ if(NOT TESSARINE_RSVG_CONVERT OR NOT TESSARINE_SOX)
     "Run scripts/setup (it installs librsvg2-bin, sox and libsox-fmt-mp3) and configure again.")
 endif()
 
-set(_tessarine_reward_svg ${TESSARINE_MEDIA_DIR}/reward.svg)
-set(_tessarine_reward_png ${TESSARINE_ASSETS_DIR}/images/reward.png)
-# Three times the 120 pixel slot the medal is shown in, for high-DPI screens.
-add_custom_command(
-  OUTPUT ${_tessarine_reward_png}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${TESSARINE_ASSETS_DIR}/images
-  COMMAND ${TESSARINE_RSVG_CONVERT} --width 360 --height 360 --format png
-          --output ${_tessarine_reward_png} ${_tessarine_reward_svg}
-  DEPENDS ${_tessarine_reward_svg}
-  COMMENT "Rendering images/reward.png"
-  VERBATIM)
+# Pictures drawn as SVG, rendered at <name>:<pixels>: the reward medal at
+# three times its 120 pixel slot, the application's mark for the first
+# onboarding slide.
+set(_tessarine_picture_outputs)
+foreach(picture IN ITEMS reward:360 tessarine:480)
+  string(REPLACE ":" ";" parts ${picture})
+  list(GET parts 0 name)
+  list(GET parts 1 size)
+  set(svg ${TESSARINE_MEDIA_DIR}/${name}.svg)
+  set(png ${TESSARINE_ASSETS_DIR}/images/${name}.png)
+  add_custom_command(
+    OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${TESSARINE_ASSETS_DIR}/images
+    COMMAND ${TESSARINE_RSVG_CONVERT} --width ${size} --height ${size} --format png --output ${png} ${svg}
+    DEPENDS ${svg}
+    COMMENT "Rendering images/${name}.png"
+    VERBATIM)
+  list(APPEND _tessarine_picture_outputs ${png})
+endforeach()
 
 set(_tessarine_sound_recipe ${TESSARINE_MEDIA_DIR}/make-sound.sh)
 set(_tessarine_sound_outputs)
@@ -38,7 +46,7 @@ foreach(sound IN ITEMS award new)
   list(APPEND _tessarine_sound_outputs ${out})
 endforeach()
 
-add_custom_target(tessarine_media DEPENDS ${_tessarine_reward_png} ${_tessarine_sound_outputs})
+add_custom_target(tessarine_media DEPENDS ${_tessarine_picture_outputs} ${_tessarine_sound_outputs})
 
 # tessarine_assets is defined in tools/, which is added after this file is
 # included: attach the dependency once the whole tree is configured.

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tessarine
 
+// The window: the first-run steps the router chooses, then the reader.
 ApplicationWindow {
     id: window
     width: 900
@@ -14,7 +15,47 @@ ApplicationWindow {
     Material.accent: Material.Indigo
     Material.primary: Material.Indigo
 
-    BibleScreen {
+    StackView {
+        id: stack
+        objectName: "routerStack"
         anchors.fill: parent
+        initialItem: AppRouter.route === AppRouter.Onboarding ? onboarding
+                     : AppRouter.route === AppRouter.Setup ? setup : reader
+    }
+
+    // Shortcuts act only while the reader is the page shown.
+    Binding {
+        target: KeyboardShortcuts
+        property: "onMainPage"
+        value: stack.depth === 1 && stack.currentItem !== null && stack.currentItem.objectName === "bibleScreen"
+    }
+
+    Component {
+        id: onboarding
+        OnboardingScreen {
+            onFinished: {
+                AppRouter.finishOnboarding()
+                stack.replace(null, firstRunShortcuts, {}, StackView.PushTransition)
+            }
+        }
+    }
+    Component {
+        id: firstRunShortcuts
+        ShortcutsScreen {
+            showContinueButton: true
+            onContinueRequested: stack.replace(null, setup)
+        }
+    }
+    Component {
+        id: setup
+        SetupScreen {
+            onFinished: stack.replace(null, reader)
+        }
+    }
+    Component {
+        id: reader
+        BibleScreen {
+            isActive: StackView.status === StackView.Active
+        }
     }
 }

@@ -3,6 +3,7 @@
 #include "AppFonts.h"
 #include "QtSpeechEngine.h"
 
+#include "tessarine/app/AppRouter.h"
 #include "tessarine/app/BibleScreenLogic.h"
 #include "tessarine/app/FontProvider.h"
 #include "tessarine/app/FontSizeProvider.h"
@@ -60,6 +61,19 @@ AppContext::AppContext(const QString &dataDir, const QString &assetsDir, QObject
     m_achievements =
         std::make_unique<AchievementService>(m_boxes->defaultBox(), m_progress.get(), m_annotationCounts.get());
     m_verseActions = std::make_unique<VerseActionProvider>(actionsBox, m_database.get(), m_achievements.get());
+    // The set-up step opens the database itself; start() may already be
+    // opening it, and open() hands both callers the one outcome.
+    m_router = std::make_unique<AppRouter>(
+        m_boxes->open(QString::fromLatin1(AppRouter::kBoxName)),
+        // db_init_complete is written by finishStart() on the GUI thread,
+        // which owns the boxes.
+        [database = m_database.get()] { return bool(database->open()); },
+        [this](std::function<bool()> work, std::function<void(bool)> done) {
+            QThreadPool::globalInstance()->start([this, work = std::move(work), done = std::move(done)] {
+                const bool ok = work();
+                QMetaObject::invokeMethod(this, [done, ok] { done(ok); }, Qt::QueuedConnection);
+            });
+        });
     m_tts = std::make_unique<TtsService>([] { return std::make_unique<QtSpeechEngine>(); });
     m_bibleLogic = std::make_unique<BibleScreenLogic>(
         m_database.get(), m_boxes->open(QStringLiteral("reading_progress")), BibleScreenLogic::TranslationGetter{},
@@ -83,6 +97,7 @@ AppContext::~AppContext()
         m_bibleLogic->dispose();
     m_bibleLogic.reset();
     m_tts.reset();
+    m_router.reset();
     m_verseActions.reset();
     m_achievements.reset();
     m_annotationCounts.reset();

@@ -10,6 +10,7 @@
 namespace tessarine {
 
 class AchievementService;
+class AppRouter;
 class AnnotationCounts;
 class BibleDatabase;
 class BibleScreenLogic;
@@ -53,6 +54,7 @@ public:
     VerseActionProvider *verseActions() const { return m_verseActions.get(); }
     ProgressService *progress() const { return m_progress.get(); }
     AchievementService *achievements() const { return m_achievements.get(); }
+    AppRouter *router() const { return m_router.get(); }
 
 signals:
     // The database is open and the reader shows its chapter.
@@ -70,6 +72,7 @@ private:
     std::unique_ptr<AnnotationCounts> m_annotationCounts;
     std::unique_ptr<AchievementService> m_achievements;
     std::unique_ptr<VerseActionProvider> m_verseActions;
+    std::unique_ptr<AppRouter> m_router;
     std::unique_ptr<TtsService> m_tts;
     std::unique_ptr<BibleScreenLogic> m_bibleLogic;
     std::unique_ptr<ThemeController> m_theme;

@@ -3,6 +3,7 @@
 #include "ContextSingleton.h"
 
 #include "tessarine/annotations/VerseActionProvider.h"
+#include "tessarine/app/AppRouter.h"
 #include "tessarine/app/BibleScreenLogic.h"
 #include "tessarine/app/FontProvider.h"
 #include "tessarine/app/FontSizeProvider.h"
@@ -112,6 +113,20 @@ public:
     static AchievementService *create(QQmlEngine *, QJSEngine *)
     {
         return contextSingleton<AchievementService, &AppContext::achievements>();
+    }
+};
+
+struct AppRouterForeign
+{
+    Q_GADGET
+    QML_FOREIGN(tessarine::AppRouter)
+    QML_NAMED_ELEMENT(AppRouter)
+    QML_SINGLETON
+
+public:
+    static AppRouter *create(QQmlEngine *, QJSEngine *)
+    {
+        return contextSingleton<AppRouter, &AppContext::router>();
     }
 };
 

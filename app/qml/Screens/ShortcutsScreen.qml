@@ -58,19 +58,23 @@ Page {
         }
     }
 
-    component KeyRow: RowLayout {
+    // Anchored rather than a RowLayout: a wrapping label in a RowLayout
+    // reports its height before its width is known, and the rows overlap.
+    component KeyRow: Item {
         id: keyRow
         required property string keyText
         required property string description
         objectName: "shortcut_" + keyText
-        spacing: 16
         Layout.fillWidth: true
         Layout.bottomMargin: 10
+        implicitHeight: Math.max(cap.height, descriptionLabel.implicitHeight)
 
         Rectangle {
+            id: cap
+            anchors.verticalCenter: parent.verticalCenter
             // The cap keeps a square shape for one letter and widens for "Esc".
-            implicitWidth: Math.max(40, capLabel.implicitWidth + 20)
-            implicitHeight: 40
+            width: Math.max(40, capLabel.implicitWidth + 20)
+            height: 40
             radius: 8
             color: ThemeController.isDark ? Qt.rgba(1, 1, 1, 0.1) : Qt.rgba(0.96, 0.96, 0.96, 0.85)
             border.width: 1
@@ -87,12 +91,16 @@ Page {
             }
         }
         Label {
+            id: descriptionLabel
             objectName: "keyDescription"
+            anchors.left: cap.right
+            anchors.leftMargin: 16
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
             text: keyRow.description
             wrapMode: Text.WordWrap
             font.pixelSize: 15
             color: shortcutsPage.textColor
-            Layout.fillWidth: true
         }
     }
 
@@ -174,6 +182,7 @@ Page {
             objectName: "continueButton"
             visible: shortcutsPage.showContinueButton
             text: "Continue to Setup"
+            font.capitalization: Font.MixedCase
             highlighted: true
             Material.accent: Material.Indigo
             Layout.alignment: Qt.AlignHCenter
