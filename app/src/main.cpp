@@ -2,6 +2,7 @@
 #include "Measurement.h"
 
 #include "tessarine/util/AppPaths.h"
+#include "tessarine/util/Log.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -18,6 +19,10 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer startedAt;
     startedAt.start();
+    // Diagnostic lines are for developers: silent unless TESSARINE_LOG=1.
+    if (qEnvironmentVariable("TESSARINE_LOG") != QLatin1String("1"))
+        tessarine::setLogSink([](const QString &) {});
+
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("tessarine"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tessarine"));
