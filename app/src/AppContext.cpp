@@ -15,9 +15,11 @@
 #include "tessarine/progress/ProgressService.h"
 #include "tessarine/lexicon/Lexicon.h"
 #include "tessarine/storage/BoxStore.h"
+#include "tessarine/update/UpdateService.h"
 #include "tessarine/util/AppSettings.h"
 #include "tessarine/util/Log.h"
 
+#include <QDesktopServices>
 #include <QPointer>
 #include <QThreadPool>
 
@@ -74,6 +76,8 @@ AppContext::AppContext(const QString &dataDir, const QString &assetsDir, QObject
                 QMetaObject::invokeMethod(this, [done, ok] { done(ok); }, Qt::QueuedConnection);
             });
         });
+    m_updates = std::make_unique<UpdateService>(AppSettings::siteBaseUrl());
+    m_updates->setUrlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); });
     m_tts = std::make_unique<TtsService>([] { return std::make_unique<QtSpeechEngine>(); });
     m_bibleLogic = std::make_unique<BibleScreenLogic>(
         m_database.get(), m_boxes->open(QStringLiteral("reading_progress")), BibleScreenLogic::TranslationGetter{},
@@ -98,6 +102,7 @@ AppContext::~AppContext()
     m_bibleLogic.reset();
     m_tts.reset();
     m_router.reset();
+    m_updates.reset();
     m_verseActions.reset();
     m_achievements.reset();
     m_annotationCounts.reset();

@@ -21,6 +21,7 @@ class FontProvider;
 class FontSizeProvider;
 class ThemeController;
 class TtsService;
+class UpdateService;
 
 // Everything the screens share for the life of the process: the boxes, the
 // Bible database and the controllers over them. Built on the GUI thread
@@ -55,6 +56,7 @@ public:
     ProgressService *progress() const { return m_progress.get(); }
     AchievementService *achievements() const { return m_achievements.get(); }
     AppRouter *router() const { return m_router.get(); }
+    UpdateService *updates() const { return m_updates.get(); }
 
 signals:
     // The database is open and the reader shows its chapter.
@@ -73,6 +75,7 @@ private:
     std::unique_ptr<AchievementService> m_achievements;
     std::unique_ptr<VerseActionProvider> m_verseActions;
     std::unique_ptr<AppRouter> m_router;
+    std::unique_ptr<UpdateService> m_updates;
     std::unique_ptr<TtsService> m_tts;
     std::unique_ptr<BibleScreenLogic> m_bibleLogic;
     std::unique_ptr<ThemeController> m_theme;

@@ -10,6 +10,7 @@
 #include "tessarine/app/ThemeController.h"
 #include "tessarine/progress/AchievementService.h"
 #include "tessarine/progress/ProgressService.h"
+#include "tessarine/update/UpdateService.h"
 
 #include <QQmlEngine>
 
@@ -127,6 +128,20 @@ public:
     static AppRouter *create(QQmlEngine *, QJSEngine *)
     {
         return contextSingleton<AppRouter, &AppContext::router>();
+    }
+};
+
+struct UpdateServiceForeign
+{
+    Q_GADGET
+    QML_FOREIGN(tessarine::UpdateService)
+    QML_NAMED_ELEMENT(UpdateService)
+    QML_SINGLETON
+
+public:
+    static UpdateService *create(QQmlEngine *, QJSEngine *)
+    {
+        return contextSingleton<UpdateService, &AppContext::updates>();
     }
 };
 

@@ -20,6 +20,9 @@ public slots:
     void applicationAvailable()
     {
         QQuickStyle::setStyle(QStringLiteral("Material"));
+        // The reader checks for updates on its first frame: keep that on
+        // loopback, at a port where nothing answers.
+        qputenv("TESSARINE_SITE_URL", "http://127.0.0.1:9");
         QString assets = qEnvironmentVariable("TESSARINE_ASSETS_DIR");
         if (assets.isEmpty())
             assets = QStringLiteral(TESSARINE_BUILD_ASSETS_DIR);

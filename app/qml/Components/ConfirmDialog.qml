@@ -8,6 +8,7 @@ Dialog {
     id: dialog
     property alias text: body.text
     property string confirmText: "OK"
+    property string cancelText: "Cancel"
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 400, 420)
     modal: true
@@ -22,7 +23,7 @@ Dialog {
     footer: DialogButtonBox {
         Button {
             objectName: "confirmCancel"
-            text: "Cancel"
+            text: dialog.cancelText
             flat: true
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }

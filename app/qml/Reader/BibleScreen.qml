@@ -414,6 +414,24 @@ Page {
         parent: screen
     }
 
+    ConfirmDialog {
+        id: updateDialog
+        objectName: "updateDialog"
+        property string downloadUrl
+        title: "Update Available"
+        confirmText: "Download"
+        cancelText: "Later"
+        onAccepted: UpdateService.openDownload(downloadUrl)
+    }
+    Connections {
+        target: UpdateService
+        function onUpdateAvailable(version, running, downloadUrl) {
+            updateDialog.text = UpdateService.updateMessage(version, running)
+            updateDialog.downloadUrl = downloadUrl
+            updateDialog.open()
+        }
+    }
+
     Snackbar {
         id: snackbar
         host: screen
@@ -523,7 +541,7 @@ Page {
     // Every sheet and dialog joins the step-back order while it is open.
     function trackPopups() {
         for (const popup of [selectionSheet, highlightPicker, noteDialog, viewNoteDialog, removeBookmarkDialog,
-                             unmarkDialog, picker, lexiconSheet, fontSheet]) {
+                             unmarkDialog, updateDialog, picker, lexiconSheet, fontSheet]) {
             popup.aboutToShow.connect(() => pushPopup(popup))
             popup.closed.connect(() => dropPopup(popup))
         }
@@ -535,6 +553,7 @@ Page {
     }
     function afterFirstFrame() {
         BibleScreenLogic.updateStreak()
+        UpdateService.checkForUpdate(true)
         if (screen.isEmbedded)
             return
         if (BibleScreenLogic.hasSeenBibleTutorial)

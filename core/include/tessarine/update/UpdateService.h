@@ -49,7 +49,7 @@ public:
     // JSON object, a missing or non-text "version") is logged and becomes the
     // "Check Failed" notice unless silent, in which case nothing at all is
     // said. Returns at once; does nothing while another check runs.
-    void checkForUpdate(bool silent);
+    Q_INVOKABLE void checkForUpdate(bool silent);
 
     // Whether remote is newer than current: dotted numbers compared on their
     // first three pieces, a missing or non-numeric piece counting as 0; a
@@ -57,13 +57,13 @@ public:
     static bool isVersionNewer(const QString &remote, const QString &current);
 
     // The body of the "Update Available" dialog.
-    static QString updateMessage(const QString &version, const QString &running);
+    Q_INVOKABLE static QString updateMessage(const QString &version, const QString &running);
 
     // The dialog's "Download" button: opens downloadUrl through the opener
     // when it is an http or https address. Returns false, opening nothing,
     // when it is empty (the button only closes the dialog), not http or
     // https (logged), or there is no opener.
-    bool openDownload(const QString &downloadUrl) const;
+    Q_INVOKABLE bool openDownload(const QString &downloadUrl) const;
 
     // Whether a check is running anywhere in the process.
     static bool isChecking();
