@@ -11,13 +11,14 @@ namespace tessarine {
 namespace {
 
 // Text inputs and editors, and anything inside them (a field's own handles).
+// Items are followed up their visual parents, other objects up their owners.
 bool focusIsInTextField()
 {
-    for (QObject *o = QGuiApplication::focusObject(); o; o = o->parent()) {
+    for (QObject *o = QGuiApplication::focusObject(); o;) {
         if (o->inherits("QQuickTextInput") || o->inherits("QQuickTextEdit"))
             return true;
-        if (auto *item = qobject_cast<QQuickItem *>(o); item && item->parentItem() && !o->parent())
-            o = item->parentItem();
+        auto *item = qobject_cast<QQuickItem *>(o);
+        o = item && item->parentItem() ? item->parentItem() : o->parent();
     }
     return false;
 }

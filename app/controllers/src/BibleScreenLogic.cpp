@@ -243,14 +243,11 @@ void BibleScreenLogic::reloadCurrentChapter()
 
 void BibleScreenLogic::goToNextChapter()
 {
-    const QString key = translationKey();
-    const auto chapters = m_database->getChaptersInBook(m_currentBook, key);
+    const auto chapters = m_database->getChaptersInBook(m_currentBook, translationKey());
     const int last = (chapters && !chapters->isEmpty()) ? *std::max_element(chapters->begin(), chapters->end()) : 1;
     if (m_currentChapter < last) {
         ++m_currentChapter;
-        loadChapter();
-        savePosition(1, 0.0);
-        afterChapterChange();
+        showChosenChapter();
         return;
     }
 
@@ -259,31 +256,14 @@ void BibleScreenLogic::goToNextChapter()
         showSnackbar(QStringLiteral("End of Bible"), QStringLiteral("%1 concludes here.").arg(m_currentBook));
         return;
     }
-    const auto next = m_database->getBookNameAtCanonicalIndex(*index + 1, key);
-    if (!next || !next->has_value()) {
-        showToast(QStringLiteral("Next book not found."));
-        return;
-    }
-    m_currentBook = **next;
-    loadChapters();
-    if (m_chapters.isEmpty()) {
-        showToast(QStringLiteral("No chapters found in %1.").arg(m_currentBook));
-        return;
-    }
-    m_currentChapter = m_chapters.first();
-    loadChapter();
-    savePosition(1, 0.0);
-    afterChapterChange();
+    enterNeighbourBook(*index + 1, QStringLiteral("Next book not found."), true);
 }
 
 void BibleScreenLogic::goToPrevChapter()
 {
-    const QString key = translationKey();
     if (m_currentChapter >= 2) {
         --m_currentChapter;
-        loadChapter();
-        savePosition(1, 0.0);
-        afterChapterChange();
+        showChosenChapter();
         return;
     }
 
@@ -292,18 +272,29 @@ void BibleScreenLogic::goToPrevChapter()
         showSnackbar(QStringLiteral("First Chapter"), QStringLiteral("This is where %1 begins.").arg(m_currentBook));
         return;
     }
-    const auto previous = m_database->getBookNameAtCanonicalIndex(*index - 1, key);
-    if (!previous || !previous->has_value()) {
-        showToast(QStringLiteral("Previous book not found."));
+    enterNeighbourBook(*index - 1, QStringLiteral("Previous book not found."), false);
+}
+
+void BibleScreenLogic::enterNeighbourBook(int canonicalIndex, const QString &notFound, bool atFirstChapter)
+{
+    const auto name = m_database->getBookNameAtCanonicalIndex(canonicalIndex, translationKey());
+    if (!name || !name->has_value()) {
+        showToast(notFound);
         return;
     }
-    m_currentBook = **previous;
+    m_currentBook = **name;
     loadChapters();
+    // The book has switched even when it has no chapters; the old verses stay shown.
     if (m_chapters.isEmpty()) {
         showToast(QStringLiteral("No chapters found in %1.").arg(m_currentBook));
         return;
     }
-    m_currentChapter = m_chapters.last();
+    m_currentChapter = atFirstChapter ? m_chapters.first() : m_chapters.last();
+    showChosenChapter();
+}
+
+void BibleScreenLogic::showChosenChapter()
+{
     loadChapter();
     savePosition(1, 0.0);
     afterChapterChange();

@@ -303,6 +303,12 @@ private:
     std::optional<VisibleItem> topStartedItem() const;
     void savePosition(int verse, double offset);
     void afterChapterChange();
+    // Moves to the book at canonicalIndex, on its first or last chapter;
+    // a missing book or one without chapters is reported by a toast.
+    void enterNeighbourBook(int canonicalIndex, const QString &notFound, bool atFirstChapter);
+    // Loads the chapter just chosen, saves it at its top and hands
+    // read-aloud over to it.
+    void showChosenChapter();
     int indexOfVerse(int verse) const;
     void attemptScroll(int verse, int index, bool animate, double alignment, bool highlight, int attempt,
                        std::function<void(bool)> done);
