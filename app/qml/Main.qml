@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tessarine
 
-// The window: the first-run steps the router chooses, then the reader.
+// The window: the first-run steps the router chooses, then the main screen.
 ApplicationWindow {
     id: window
     width: 900
@@ -20,14 +20,15 @@ ApplicationWindow {
         objectName: "routerStack"
         anchors.fill: parent
         initialItem: AppRouter.route === AppRouter.Onboarding ? onboarding
-                     : AppRouter.route === AppRouter.Setup ? setup : reader
+                     : AppRouter.route === AppRouter.Setup ? setup : mainScreen
     }
 
-    // Shortcuts act only while the reader is the page shown.
+    // Shortcuts act only while the main screen is the page shown (the
+    // reader adds that its own tab must be the one selected).
     Binding {
         target: KeyboardShortcuts
         property: "onMainPage"
-        value: stack.depth === 1 && stack.currentItem !== null && stack.currentItem.objectName === "bibleScreen"
+        value: stack.depth === 1 && stack.currentItem !== null && stack.currentItem.objectName === "mainScreen"
     }
 
     Component {
@@ -49,13 +50,11 @@ ApplicationWindow {
     Component {
         id: setup
         SetupScreen {
-            onFinished: stack.replace(null, reader)
+            onFinished: stack.replace(null, mainScreen)
         }
     }
     Component {
-        id: reader
-        BibleScreen {
-            isActive: StackView.status === StackView.Active
-        }
+        id: mainScreen
+        MainScreen {}
     }
 }

@@ -4,13 +4,16 @@
 #include "QtSpeechEngine.h"
 
 #include "tessarine/app/AppRouter.h"
+#include "tessarine/app/BackupController.h"
 #include "tessarine/app/BibleScreenLogic.h"
 #include "tessarine/app/FontProvider.h"
 #include "tessarine/app/FontSizeProvider.h"
 #include "tessarine/app/ThemeController.h"
 #include "tessarine/app/TtsService.h"
 #include "tessarine/annotations/VerseActionProvider.h"
+#include "tessarine/backup/DataExportService.h"
 #include "tessarine/bible/BibleDatabase.h"
+#include "tessarine/chat/ChatService.h"
 #include "tessarine/progress/AchievementService.h"
 #include "tessarine/progress/ProgressService.h"
 #include "tessarine/lexicon/Lexicon.h"
@@ -51,6 +54,7 @@ private:
 AppContext::AppContext(const QString &dataDir, const QString &assetsDir, QObject *parent)
     : QObject(parent)
     , m_assetsDir(assetsDir)
+    , m_firebaseOptions(FirebaseOptions::current())
     , m_boxes(std::make_unique<BoxStore>(dataDir))
 {
     m_boxes->openAll();
@@ -76,6 +80,13 @@ AppContext::AppContext(const QString &dataDir, const QString &assetsDir, QObject
                 QMetaObject::invokeMethod(this, [done, ok] { done(ok); }, Qt::QueuedConnection);
             });
         });
+    KeyValueBox *chatBox = m_boxes->open(QString::fromLatin1(ChatService::kBoxName));
+    m_chats = std::make_unique<ChatService>(chatBox);
+    m_backups = std::make_unique<BackupController>([this, chatBox](std::optional<QString> password) {
+        return new DataExportService({m_verseActions.get(), m_chats.get(), m_progress.get(), m_achievements.get(),
+                                      chatBox},
+                                     std::move(password));
+    });
     m_updates = std::make_unique<UpdateService>(AppSettings::siteBaseUrl());
     m_updates->setUrlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); });
     m_tts = std::make_unique<TtsService>([] { return std::make_unique<QtSpeechEngine>(); });
@@ -102,6 +113,8 @@ AppContext::~AppContext()
     m_bibleLogic.reset();
     m_tts.reset();
     m_router.reset();
+    m_backups.reset();
+    m_chats.reset();
     m_updates.reset();
     m_verseActions.reset();
     m_achievements.reset();

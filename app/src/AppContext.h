@@ -5,12 +5,16 @@
 
 #include "AppFonts.h"
 
+#include "tessarine/util/FirebaseOptions.h"
+
 #include <memory>
 
 namespace tessarine {
 
 class AchievementService;
 class AppRouter;
+class BackupController;
+class ChatService;
 class AnnotationCounts;
 class BibleDatabase;
 class BibleScreenLogic;
@@ -57,6 +61,9 @@ public:
     AchievementService *achievements() const { return m_achievements.get(); }
     AppRouter *router() const { return m_router.get(); }
     UpdateService *updates() const { return m_updates.get(); }
+    ChatService *chats() const { return m_chats.get(); }
+    BackupController *backups() const { return m_backups.get(); }
+    const FirebaseOptions &firebaseOptions() const { return m_firebaseOptions; }
 
 signals:
     // The database is open and the reader shows its chapter.
@@ -68,6 +75,7 @@ private:
     void finishStart(const QList<AppFonts::FontFile> &fontFiles, bool opened, const QString &error);
 
     QString m_assetsDir;
+    FirebaseOptions m_firebaseOptions;
     std::unique_ptr<BoxStore> m_boxes;
     std::unique_ptr<BibleDatabase> m_database;
     std::unique_ptr<ProgressService> m_progress;
@@ -76,6 +84,8 @@ private:
     std::unique_ptr<VerseActionProvider> m_verseActions;
     std::unique_ptr<AppRouter> m_router;
     std::unique_ptr<UpdateService> m_updates;
+    std::unique_ptr<ChatService> m_chats;
+    std::unique_ptr<BackupController> m_backups;
     std::unique_ptr<TtsService> m_tts;
     std::unique_ptr<BibleScreenLogic> m_bibleLogic;
     std::unique_ptr<ThemeController> m_theme;

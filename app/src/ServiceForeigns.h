@@ -4,6 +4,7 @@
 
 #include "tessarine/annotations/VerseActionProvider.h"
 #include "tessarine/app/AppRouter.h"
+#include "tessarine/app/BackupController.h"
 #include "tessarine/app/BibleScreenLogic.h"
 #include "tessarine/app/FontProvider.h"
 #include "tessarine/app/FontSizeProvider.h"
@@ -142,6 +143,20 @@ public:
     static UpdateService *create(QQmlEngine *, QJSEngine *)
     {
         return contextSingleton<UpdateService, &AppContext::updates>();
+    }
+};
+
+struct BackupControllerForeign
+{
+    Q_GADGET
+    QML_FOREIGN(tessarine::BackupController)
+    QML_NAMED_ELEMENT(BackupController)
+    QML_SINGLETON
+
+public:
+    static BackupController *create(QQmlEngine *, QJSEngine *)
+    {
+        return contextSingleton<BackupController, &AppContext::backups>();
     }
 };
 

@@ -25,12 +25,14 @@ Dialog {
             objectName: "confirmCancel"
             text: dialog.cancelText
             flat: true
+            font.capitalization: Font.MixedCase
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
         Button {
             objectName: "confirmAccept"
             text: dialog.confirmText
             flat: true
+            font.capitalization: Font.MixedCase
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
     }

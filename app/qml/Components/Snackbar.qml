@@ -4,7 +4,8 @@ import QtQuick.Controls.Material
 import Tessarine
 
 // A message with a bold title line and a message line, floating at the top
-// of the window for 3 seconds; errors float at the bottom, white on red. A
+// of the window for 3 seconds; errors float at the bottom, white on red.
+// notify() puts a message at the bottom, red when it is an error. A
 // toast is one short line near the bottom. Both are popups so they show
 // above open sheets and dialogs.
 QtObject {
@@ -14,11 +15,23 @@ QtObject {
     property Item host: null
     readonly property bool showing: bar.visible
     property bool isError: false
+    property bool atBottom: false
+    // Room kept free under bottom messages (a floating bar, say).
+    property real bottomMargin: 24
 
     function show(title, message) {
-        root.isError = title === "Error"
+        root.present(title, message, title === "Error", false, 3000)
+    }
+    // durationMs 0: the usual few seconds.
+    function notify(title, message, isError, durationMs) {
+        root.present(title, message, isError, true, durationMs > 0 ? durationMs : 4000)
+    }
+    function present(title, message, isError, atBottom, durationMs) {
+        root.isError = isError
+        root.atBottom = atBottom
         titleText.text = title
         messageText.text = message
+        hideTimer.interval = durationMs
         bar.open()
         hideTimer.restart()
     }
@@ -40,7 +53,7 @@ QtObject {
         closePolicy: Popup.NoAutoClose
         width: Math.min(parent ? parent.width - 32 : 400, 560)
         x: parent ? (parent.width - width) / 2 : 0
-        y: root.isError ? (parent ? parent.height - height - 24 : 0) : 16
+        y: root.isError || root.atBottom ? (parent ? parent.height - height - root.bottomMargin : 0) : 16
         padding: 16
         enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 180 } }
         exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 180 } }

@@ -306,7 +306,8 @@ Page {
         visible: !screen.isEmbedded && BibleScreenLogic.fabsVisible
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 100 - 48
+        // Clear of the main screen's floating bar.
+        anchors.bottomMargin: 100
         spacing: Math.max(24, (parent.width - 3 * 48) / 6)
         opacity: visible ? 1 : 0
         onVisibleChanged: if (visible) fadeIn.restart()
@@ -414,22 +415,8 @@ Page {
         parent: screen
     }
 
-    ConfirmDialog {
+    UpdateAvailableDialog {
         id: updateDialog
-        objectName: "updateDialog"
-        property string downloadUrl
-        title: "Update Available"
-        confirmText: "Download"
-        cancelText: "Later"
-        onAccepted: UpdateService.openDownload(downloadUrl)
-    }
-    Connections {
-        target: UpdateService
-        function onUpdateAvailable(version, running, downloadUrl) {
-            updateDialog.text = UpdateService.updateMessage(version, running)
-            updateDialog.downloadUrl = downloadUrl
-            updateDialog.open()
-        }
     }
 
     Snackbar {

@@ -1,0 +1,401 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Tessarine
+
+// The settings tab: a grid of tiles for the font, the theme, the shortcuts,
+// backup and restore, the website's pages and the update check.
+Item {
+    id: screen
+    objectName: "settingsScreen"
+
+    readonly property bool dark: ThemeController.isDark
+    readonly property color pageColor: dark ? "#1B1A27" : "#DEDFEE"
+    readonly property color cardColor: dark ? "#25233A" : "#F7F7FC"
+    readonly property color textColor: dark ? "white" : Qt.rgba(0, 0, 0, 0.87)
+
+    function shade(color, shadeLevel) { return Material.color(color, shadeLevel) }
+
+    // One descriptor per tile, in grid order.
+    readonly property var tiles: [
+        { key: "font", icon: "text-size", title: "Change Font", subtitle: FontProvider.fontFamily,
+          color: dark ? shade(Material.LightBlue, Material.Shade500) : shade(Material.Blue, Material.Shade800) },
+        { key: "theme", icon: "palette", title: "Change Theme", subtitle: dark ? "Dark" : "Light",
+          color: shade(Material.DeepPurple, Material.ShadeA200) },
+        { key: "shortcuts", icon: "keyboard", title: "Keyboard Shortcuts", subtitle: "View available\nshortcuts",
+          color: dark ? shade(Material.Indigo, Material.ShadeA200) : shade(Material.Indigo, Material.Shade500) },
+        { key: "data", icon: "database", title: "Data", subtitle: "Backup or restore\nyour data",
+          color: dark ? shade(Material.Teal, Material.ShadeA200) : shade(Material.Teal, Material.Shade500) },
+        { key: "terms", icon: "document-outline", title: "Terms", subtitle: "& Conditions",
+          color: shade(Material.Brown, Material.Shade300), page: "/terms" },
+        { key: "privacy", icon: "shield", title: "Privacy", subtitle: "Policy",
+          color: shade(Material.Cyan, Material.Shade500), page: "/privacy" },
+        { key: "contact", icon: "mail", title: "Contact", subtitle: "Support or feedback",
+          color: dark ? "#789FB3" : shade(Material.Grey, Material.Shade500), page: "/contact" },
+        { key: "about", icon: "info", title: "About", subtitle: "View app info",
+          color: dark ? Qt.rgba(1, 1, 1, 0.7) : shade(Material.BlueGrey, Material.Shade500), page: "/about" },
+        { key: "like", icon: "heart", title: "Like The App?", subtitle: "Show some love",
+          color: shade(Material.Pink, Material.ShadeA200), page: "/donate" },
+        { key: "update", icon: "update", title: "Check for Update", subtitle: "See if a new version\nis available",
+          color: dark ? shade(Material.Purple, Material.ShadeA200) : shade(Material.Purple, Material.Shade500) }
+    ]
+
+    function activate(tile) {
+        switch (tile.key) {
+        case "font": fontPicker.open(); break
+        case "theme": ThemeController.toggleTheme(); break
+        case "shortcuts": shortcutsSheet.open(); break
+        case "data": manageDataDialog.open(); break
+        case "update": UpdateService.checkForUpdate(false); break
+        default: openWebsitePage(tile.page, tile.title.replace("\n", " "))
+        }
+    }
+
+    // Inside the application when possible, else in the system browser.
+    function openWebsitePage(path, heading) {
+        const address = WebLinks.pageUrl(path)
+        if (address === "") {
+            DebugLog.write("⚠️ The website address is not a web address; not opening " + path)
+            return
+        }
+        webPage.show(address, heading)
+    }
+
+    // --- Backup and restore: the dialogs lead into BackupController ---
+
+    function startExport() {
+        exportPassword.text = ""
+        exportPassword.edited = false
+        passwordDialog.open()
+    }
+    // The save dialog answered: write the backup there.
+    function exportChosen(fileUrl) {
+        DebugLog.write("Exporting to " + fileUrl)
+        BackupController.exportTo(fileUrl, exportPassword.edited ? exportPassword.text : null)
+        exportPassword.text = ""
+    }
+    function startImport() {
+        openDialog.open()
+    }
+    // The open dialog answered: ask before replacing everything.
+    function importChosen(fileUrl) {
+        confirmImport.fileUrl = fileUrl
+        confirmImport.open()
+    }
+
+    Binding {
+        target: BackupController
+        property: "screenShown"
+        value: screen.visible
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: screen.pageColor
+        Behavior on color { ColorAnimation { duration: 500 } }
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentHeight: grid.y + grid.height + 120
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        // Tiles at most 220 wide, 20 apart, four fifths as wide as tall.
+        readonly property real usable: width - 40
+        readonly property int columns: Math.max(1, Math.ceil((usable + 20) / (220 + 20)))
+        readonly property real tileWidth: (usable - (columns - 1) * 20) / columns
+
+        Grid {
+            id: grid
+            x: 20
+            y: 60
+            columns: flick.columns
+            spacing: 20
+
+            Repeater {
+                model: screen.tiles
+                delegate: SettingsTile {
+                    required property var modelData
+                    objectName: "tile_" + modelData.key
+                    width: flick.tileWidth
+                    height: flick.tileWidth / 0.8
+                    iconName: modelData.icon
+                    title: modelData.title
+                    subtitle: modelData.subtitle
+                    accent: modelData.color
+                    cardColor: screen.cardColor
+                    textColor: screen.textColor
+                    onClicked: screen.activate(modelData)
+                }
+            }
+        }
+    }
+
+    // --- Font picker ---
+
+    BottomSheet {
+        id: fontPicker
+        objectName: "fontPicker"
+        heightFraction: Math.min(1, 500 / Math.max(1, windowHeight))
+        cornerRadius: 20
+        sheetColor: screen.pageColor
+
+        ListView {
+            id: fontList
+            objectName: "fontList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: FontProvider.families
+            ScrollBar.vertical: ScrollBar {}
+            delegate: ItemDelegate {
+                required property string modelData
+                objectName: "font_" + modelData
+                width: fontList.width
+                height: 52
+                onClicked: {
+                    FontProvider.fontFamily = modelData
+                    fontPicker.close()
+                }
+                contentItem: RowLayout {
+                    Label {
+                        Layout.fillWidth: true
+                        text: modelData
+                        font.family: modelData
+                        font.pixelSize: 18
+                        font.bold: modelData === FontProvider.fontFamily
+                        color: screen.textColor
+                        elide: Text.ElideRight
+                    }
+                    Icon {
+                        objectName: "fontCheck"
+                        visible: modelData === FontProvider.fontFamily
+                        glyph: "check"
+                        color: Material.color(Material.Indigo, screen.dark ? Material.Shade200 : Material.Shade500)
+                        Layout.preferredWidth: 22
+                        Layout.preferredHeight: 22
+                    }
+                }
+            }
+        }
+    }
+
+    // --- Keyboard shortcuts ---
+
+    BottomSheet {
+        id: shortcutsSheet
+        objectName: "shortcutsSheet"
+        heightFraction: 0.85
+        cornerRadius: 20
+        sheetColor: screen.pageColor
+
+        ShortcutsScreen {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+    }
+
+    // --- Backup and restore dialogs ---
+
+    Dialog {
+        id: manageDataDialog
+        objectName: "manageDataDialog"
+        title: "Manage Data"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 440)
+        modal: true
+        font.family: FontProvider.fontFamily
+        Label { text: "Choose an option"; wrapMode: Text.Wrap }
+        footer: DialogButtonBox {
+            alignment: Qt.AlignRight
+            Button {
+                objectName: "manageCancel"
+                text: "Cancel"
+                flat: true
+                font.capitalization: Font.MixedCase
+                onClicked: manageDataDialog.close()
+            }
+            Button {
+                objectName: "manageExport"
+                text: "Create backup"
+                flat: true
+                font.capitalization: Font.MixedCase
+                onClicked: {
+                    manageDataDialog.close()
+                    screen.startExport()
+                }
+            }
+            Button {
+                objectName: "manageImport"
+                text: "Restore from file"
+                flat: true
+                font.capitalization: Font.MixedCase
+                onClicked: {
+                    manageDataDialog.close()
+                    screen.startImport()
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: passwordDialog
+        objectName: "exportPasswordDialog"
+        title: "Optional Password"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 440)
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        font.family: FontProvider.fontFamily
+        onOpened: exportPassword.forceActiveFocus()
+        TextField {
+            id: exportPassword
+            objectName: "exportPassword"
+            property bool edited: false
+            width: passwordDialog.availableWidth
+            echoMode: TextInput.Password
+            passwordCharacter: "•"
+            placeholderText: "Enter password to protect backup (optional)"
+            onTextEdited: edited = true
+            onAccepted: exportButton.clicked()
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "exportCancel"
+                text: "Cancel"
+                flat: true
+                font.capitalization: Font.MixedCase
+                onClicked: {
+                    exportPassword.text = ""
+                    passwordDialog.close()
+                }
+            }
+            Button {
+                id: exportButton
+                objectName: "exportConfirm"
+                text: "Export"
+                flat: true
+                font.capitalization: Font.MixedCase
+                onClicked: {
+                    passwordDialog.close()
+                    saveDialog.currentFolder = BackupController.defaultBackupFolder()
+                    saveDialog.selectedFile = saveDialog.currentFolder + "/tessarine_backup.tsn"
+                    saveDialog.open()
+                }
+            }
+        }
+    }
+
+    FileDialog {
+        id: saveDialog
+        title: "Save Tessarine Backup"
+        fileMode: FileDialog.SaveFile
+        nameFilters: ["All files (*)"]
+        onAccepted: screen.exportChosen(selectedFile)
+        onRejected: {
+            DebugLog.write("Export cancelled by user.")
+            exportPassword.text = ""
+        }
+    }
+
+    FileDialog {
+        id: openDialog
+        title: "Restore Tessarine Backup"
+        fileMode: FileDialog.OpenFile
+        nameFilters: ["Tessarine backup (*.tsn)"]
+        onAccepted: screen.importChosen(selectedFile)
+        Component.onCompleted: currentFolder = BackupController.defaultBackupFolder()
+    }
+
+    ConfirmDialog {
+        id: confirmImport
+        objectName: "confirmImportDialog"
+        property var fileUrl
+        title: "Confirm Import"
+        text: "This will replace all current bookmarks, notes, highlights, chats, achievements and progress. Continue?"
+        confirmText: "Import"
+        closePolicy: Popup.NoAutoClose
+        onAccepted: BackupController.beginImport(fileUrl)
+    }
+
+    Dialog {
+        id: decryptDialog
+        objectName: "importPasswordDialog"
+        title: "Enter Password"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 440)
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        font.family: FontProvider.fontFamily
+        onOpened: importPassword.forceActiveFocus()
+        TextField {
+            id: importPassword
+            objectName: "importPassword"
+            property bool edited: false
+            width: decryptDialog.availableWidth
+            echoMode: TextInput.Password
+            passwordCharacter: "•"
+            placeholderText: "Password required to decrypt backup"
+            onTextEdited: edited = true
+            onAccepted: decryptButton.clicked()
+        }
+        function answer(value) {
+            importPassword.text = ""
+            importPassword.edited = false
+            decryptDialog.close()
+            BackupController.answerPassword(value)
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "decryptCancel"
+                text: "Cancel"
+                flat: true
+                font.capitalization: Font.MixedCase
+                onClicked: decryptDialog.answer(null)
+            }
+            Button {
+                id: decryptButton
+                objectName: "decryptConfirm"
+                text: "Decrypt"
+                flat: true
+                font.capitalization: Font.MixedCase
+                onClicked: decryptDialog.answer(importPassword.edited ? importPassword.text : null)
+            }
+        }
+    }
+
+    Connections {
+        target: BackupController
+        function onPasswordRequested() { decryptDialog.open() }
+        function onNotice(title, message, isError, durationMs) {
+            snackbar.notify(title, message, isError, durationMs)
+        }
+    }
+
+    // The tile's check reports its outcome; the start-up check never does.
+    Connections {
+        target: UpdateService
+        enabled: screen.visible
+        function onNotice(title, message, isError) { snackbar.notify(title, message, isError, 0) }
+    }
+
+    UpdateAvailableDialog {
+        id: updateDialog
+    }
+
+    WebPageScreen {
+        id: webPage
+        objectName: "webPage"
+    }
+
+    Snackbar {
+        id: snackbar
+        host: screen
+        bottomMargin: 110
+    }
+}
