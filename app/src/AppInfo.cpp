@@ -38,6 +38,11 @@ QString AppInfo::appVersion() const
     return AppSettings::appVersion();
 }
 
+QString AppInfo::devotionalUrl() const
+{
+    return AppSettings::devotionalUrl();
+}
+
 QString AppInfo::devAction() const
 {
     return qEnvironmentVariable("TESSARINE_DEV_ACTION");

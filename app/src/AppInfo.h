@@ -16,6 +16,8 @@ class AppInfo : public QObject
     QML_SINGLETON
     Q_PROPERTY(QString websiteUrl READ websiteUrl CONSTANT)
     Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
+    // The daily devotional page the Rhapsody tab opens.
+    Q_PROPERTY(QString devotionalUrl READ devotionalUrl CONSTANT)
     // A developer hook for screenshots: TESSARINE_DEV_ACTION="strongs:G26"
     // opens that lexicon entry once the reader shows; "" otherwise.
     Q_PROPERTY(QString devAction READ devAction CONSTANT)
@@ -32,6 +34,7 @@ public:
 
     QString websiteUrl() const;
     QString appVersion() const;
+    QString devotionalUrl() const;
     QString devAction() const;
 };
 

@@ -11,6 +11,8 @@
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <unistd.h>
+
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(TessarinePlugin)
@@ -23,6 +25,13 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariable("TESSARINE_LOG") != QLatin1String("1"))
         tessarine::setLogSink([](const QString &) {});
 
+    // Chromium refuses to start its sandbox as root and then shows no page.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The devotional tab's web engine shares the window's graphics contexts.
+    // It is loaded with the tab, so a reader who never opens it does not
+    // pay for its libraries.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("tessarine"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tessarine"));

@@ -1,15 +1,58 @@
 #include "AppContext.h"
 #include "DevSite.h"
 
+#include "tessarine/backup/BackupCrypto.h"
+#include "tessarine/backup/DataExportModel.h"
+#include "tessarine/backup/DataExportService.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QUrl>
 #include <QQuickStyle>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
+#include <unistd.h>
+
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(TessarinePlugin)
+
+// Files a QML test cannot write itself: a damaged backup, one from a newer
+// version of the application. Reached in QML as testFiles.
+class TestFiles : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Writes text to the file the URL names; false when it cannot.
+    Q_INVOKABLE bool writeText(const QUrl &url, const QString &text) const
+    {
+        QFile f(url.toLocalFile());
+        return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) >= 0;
+    }
+    // Writes an unprotected, well-formed backup that says it was made by
+    // version appVersion.
+    Q_INVOKABLE bool writeBackupFromVersion(const QUrl &url, const QString &appVersion) const
+    {
+        tessarine::DataExportModel model;
+        model.exportDate = QDateTime::currentDateTime();
+        model.appVersion = appVersion;
+        const QByteArray iv = tessarine::BackupCrypto::randomIv();
+        const auto sealed =
+            tessarine::BackupCrypto::encrypt(model.toJson(), tessarine::DataExportService::getKey(std::nullopt), iv);
+        if (!sealed)
+            return false;
+        const QJsonObject file{{QStringLiteral("iv"), QString::fromLatin1(iv.toBase64())},
+                               {QStringLiteral("data"), QString::fromLatin1(sealed->toBase64())},
+                               {QStringLiteral("passwordProtected"), false}};
+        return writeText(url, QString::fromUtf8(QJsonDocument(file).toJson()));
+    }
+};
 
 // Gives the QML tests the application's real services over a fresh, empty
 // data folder, so every run starts like a first launch.
@@ -43,6 +86,7 @@ public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine->rootContext()->setContextProperty(QStringLiteral("testFiles"), &m_files);
     }
 
     void cleanupTestCase()
@@ -53,10 +97,23 @@ public slots:
 
 private:
     QTemporaryDir m_dataDir;
+    TestFiles m_files;
     std::unique_ptr<tessarine::testing::DevSite> m_site;
     std::unique_ptr<tessarine::AppContext> m_context;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(tessarine_qml, QmlTestSetup)
+// QUICK_TEST_MAIN_WITH_SETUP with the web engine's needs met first, as the
+// application meets them: before the test runner constructs the
+// QGuiApplication.
+int main(int argc, char **argv)
+{
+    // Chromium refuses to start its sandbox as root and then shows no page.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QTEST_SET_MAIN_SOURCE_PATH
+    QmlTestSetup setup;
+    return quick_test_main_with_setup(argc, argv, "tessarine_qml", QUICK_TEST_SOURCE_DIR, &setup);
+}
 
 #include "QmlTestMain.moc"

@@ -30,6 +30,9 @@ Popup {
     property real cornerRadius: 24
     // How far below its minimum height the sheet must be dragged to close.
     property real dismissDistance: 80
+    // Space kept free under the sheet (the main screen's floating bar); with
+    // it the sheet floats with all four corners rounded.
+    property real sheetInset: 0
     // Fraction currently shown; follows drags, restored on every open.
     property real currentFraction: heightFraction
 
@@ -73,7 +76,7 @@ Popup {
     x: 0
     width: parent ? parent.width : 0
     height: Math.round(windowHeight * Math.max(lowFraction, Math.min(highFraction, currentFraction)))
-    y: windowHeight - height + dragOffset
+    y: windowHeight - sheetInset - height + dragOffset
 
     onAboutToShow: {
         currentFraction = Math.max(lowFraction, Math.min(highFraction, heightFraction))
@@ -116,7 +119,7 @@ Popup {
         NumberAnimation {
             property: "y"
             from: sheet.windowHeight
-            to: sheet.windowHeight - sheet.height
+            to: sheet.windowHeight - sheet.sheetInset - sheet.height
             duration: 200
             easing.type: Easing.OutCubic
         }
@@ -139,6 +142,7 @@ Popup {
             color: sheet.sheetColor
         }
         Rectangle {
+            visible: sheet.sheetInset === 0
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom

@@ -47,6 +47,7 @@ QtObject {
 
     property Popup bar: Popup {
         objectName: "snackbar"
+        readonly property bool isError: root.isError
         parent: root.host
         modal: false
         focus: false

@@ -18,6 +18,10 @@ Page {
     property bool isEmbedded: false
     // The main screen hides its bottom bar while the reader reads on.
     signal bottomBarVisibilityRequested(bool visible)
+    // Room the host keeps at the bottom for its own floating bar; the docked
+    // selection sheet stays above it.
+    property real sheetBottomInset: 0
+    Behavior on sheetBottomInset { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
 
     readonly property bool dark: ThemeController.isDark
     readonly property string translationKey: BibleScreenLogic.verses.length > 0
@@ -342,6 +346,7 @@ Page {
     SelectionSheet {
         id: selectionSheet
         parent: screen
+        sheetInset: screen.sheetBottomInset
         onHighlightRequested: highlightPicker.open()
         onNoteRequested: noteDialog.openToAdd()
     }

@@ -79,6 +79,7 @@ Item {
                 id: bible
                 anchors.fill: parent
                 isActive: main.selectedIndex === 1
+                sheetBottomInset: main.navBarVisible ? navHolder.height + 20 : 0
                 onBottomBarVisibilityRequested: visible => main.updateVisibility(visible)
             }
         }
@@ -89,7 +90,8 @@ Item {
                 objectName: "settingsLoader"
                 anchors.fill: parent
                 active: main.settingsBuilt
-                sourceComponent: SettingsScreen {}
+                // By file, so its dialog modules load with it and not at launch.
+                source: "SettingsScreen.qml"
             }
         }
     }

@@ -72,7 +72,6 @@ Item {
     }
     // The save dialog answered: write the backup there.
     function exportChosen(fileUrl) {
-        DebugLog.write("Exporting to " + fileUrl)
         BackupController.exportTo(fileUrl, exportPassword.edited ? exportPassword.text : null)
         exportPassword.text = ""
     }

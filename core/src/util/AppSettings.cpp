@@ -38,7 +38,12 @@ QString aiBackendUrl()
 
 QString devotionalUrl()
 {
-    return fromEnv("TESSARINE_DEVOTIONAL_URL", "https://tessarine.app/devotional");
+    // The devotional is a page of the website, so pointing the application at
+    // another site (such as the development one) moves the devotional with it.
+    const QString value = qEnvironmentVariable("TESSARINE_DEVOTIONAL_URL").trimmed();
+    if (value.isEmpty())
+        return siteBaseUrl() + QStringLiteral("/devotional");
+    return fromEnv("TESSARINE_DEVOTIONAL_URL", "");
 }
 
 QString backupKeyPhrase()

@@ -19,7 +19,8 @@ QString aiEndpointsBaseUrl();
 // AI backend used when the manifest names none ($TESSARINE_AI_BACKEND_URL).
 QString aiBackendUrl();
 
-// The daily devotional page ($TESSARINE_DEVOTIONAL_URL).
+// The daily devotional page ($TESSARINE_DEVOTIONAL_URL); siteBaseUrl() +
+// "/devotional" when that is unset.
 QString devotionalUrl();
 
 // The phrase whose SHA-256 digest encrypts backups made without a password:

@@ -173,7 +173,7 @@ public:
     Q_INVOKABLE void selectionSheetDismissed();
     // Closes the most recently opened selection sheet of any reader (the
     // main screen does this when the reader is left).
-    static void closeMostRecentSheet();
+    Q_INVOKABLE static void closeMostRecentSheet();
 
     // Toggles the bookmark of the selection.
     Q_INVOKABLE void bookmarkSelection();

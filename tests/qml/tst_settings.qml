@@ -1,0 +1,268 @@
+import QtCore
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Tessarine
+
+// The settings tab: its tiles, the font picker, and backup and restore
+// through real files, answered as a reader answers the dialogs.
+Item {
+    width: 900
+    height: 760
+
+    SettingsScreen {
+        id: settings
+        anchors.fill: parent
+    }
+
+    SignalSpy {
+        id: notices
+        target: BackupController
+        signalName: "notice"
+    }
+    SignalSpy {
+        id: updateNotices
+        target: UpdateService
+        signalName: "notice"
+    }
+    SignalSpy {
+        id: checks
+        target: UpdateService
+        signalName: "checkingChanged"
+    }
+
+    TestCase {
+        name: "Settings"
+        when: windowShown
+        visible: true
+
+        readonly property string folder: StandardPaths.writableLocation(StandardPaths.TempLocation)
+        readonly property string stamp: "tessarine-settings-" + Date.now() + "-"
+
+        function child(name) {
+            const found = findChild(settings, name)
+            verify(found !== null, "no item named " + name)
+            return found
+        }
+        function inPopup(popup, name) {
+            for (const part of [popup.contentItem, popup.footer, popup.header]) {
+                const found = part ? findChild(part, name) : null
+                if (found)
+                    return found
+            }
+            verify(false, "no item named " + name + " in " + popup)
+        }
+        function tile(key) { return child("tile_" + key) }
+        function subtitle(key) { return findChild(tile(key), "tileSubtitle").text }
+        function fileUrl(name) { return folder + "/" + stamp + name }
+        function snackbarShows(title, message) {
+            tryVerify(() => child("snackbar").visible && child("snackbarTitle").text === title
+                      && child("snackbarMessage").text === message, 10000, "the notice " + title + ": " + message)
+        }
+        function typeInto(field, text) {
+            field.forceActiveFocus()
+            for (const c of text)
+                keyClick(c)
+        }
+
+        function exportBackup(name, password) {
+            notices.clear()
+            dialogsGone()
+            mouseClick(tile("data"))
+            const manage = child("manageDataDialog")
+            tryVerify(() => manage.opened, 2000)
+            mouseClick(inPopup(manage, "manageExport"))
+            const dialog = child("exportPasswordDialog")
+            tryVerify(() => dialog.opened, 2000)
+            if (password !== undefined)
+                typeInto(inPopup(dialog, "exportPassword"), password)
+            mouseClick(inPopup(dialog, "exportConfirm"))
+            tryVerify(() => !dialog.visible, 2000)
+            // The platform's save dialog has no window offscreen; answer
+            // it as its accepted() handler does.
+            settings.exportChosen(fileUrl(name))
+            tryVerify(() => notices.count === 1, 10000, "the export reports")
+        }
+        // A closing dialog still takes clicks while it fades out.
+        function dialogsGone() {
+            const names = ["manageDataDialog", "exportPasswordDialog", "confirmImportDialog", "importPasswordDialog"]
+            tryVerify(() => names.every(n => !child(n).visible), 2000, "the dialogs have closed")
+        }
+        // Up to the point where the reader is asked for a password, if at all.
+        function startImport(name) {
+            notices.clear()
+            const manage = child("manageDataDialog")
+            dialogsGone()
+            mouseClick(tile("data"))
+            tryVerify(() => manage.opened, 2000)
+            mouseClick(inPopup(manage, "manageImport"))
+            tryVerify(() => !manage.visible, 2000)
+            settings.importChosen(fileUrl(name))
+            const confirm = child("confirmImportDialog")
+            tryVerify(() => confirm.opened, 2000)
+            compare(confirm.title, "Confirm Import")
+            compare(confirm.text, "This will replace all current bookmarks, notes, highlights, chats, "
+                    + "achievements and progress. Continue?")
+            mouseClick(inPopup(confirm, "confirmAccept"))
+        }
+        function passwordDialog() {
+            const dialog = child("importPasswordDialog")
+            tryVerify(() => dialog.opened, 5000, "Enter Password opens")
+            return dialog
+        }
+        function bookmarkGenesis1() {
+            BibleScreenLogic.clearSelection()
+            BibleScreenLogic.onVerseTap(1)
+            BibleScreenLogic.bookmarkSelection()
+            BibleScreenLogic.closeSheet()
+            tryVerify(() => VerseActionProvider.actionCount === 1, 2000)
+        }
+
+        function initTestCase() {
+            tryVerify(() => BibleScreenLogic.verses.length === 31, 60000, "Genesis 1 opens")
+        }
+
+        function test_tilesInOrder() {
+            const titles = ["Change Font", "Change Theme", "Keyboard Shortcuts", "Data", "Terms", "Privacy",
+                            "Contact", "About", "Like The App?", "Check for Update"]
+            compare(settings.tiles.map(t => t.title), titles)
+            compare(subtitle("data"), "Backup or restore\nyour data")
+        }
+
+        function test_fontPickerAndTheme() {
+            compare(subtitle("font"), "Actor")
+            mouseClick(tile("font"))
+            const picker = child("fontPicker")
+            tryVerify(() => picker.opened, 2000)
+            const list = inPopup(picker, "fontList")
+            compare(list.count, 15)
+            list.positionViewAtIndex(7, ListView.Center)
+            wait(50)
+            mouseClick(inPopup(picker, "font_Nunito"))
+            tryVerify(() => !picker.visible, 2000, "choosing closes the picker")
+            compare(FontProvider.fontFamily, "Nunito")
+            compare(subtitle("font"), "Nunito")
+            mouseClick(tile("font"))
+            tryVerify(() => picker.opened, 2000)
+            verify(findChild(inPopup(picker, "font_Nunito"), "fontCheck").visible, "the chosen family is checked")
+            list.positionViewAtIndex(1, ListView.Center)
+            wait(50)
+            verify(!findChild(inPopup(picker, "font_Actor"), "fontCheck").visible, "and only it")
+            mouseClick(inPopup(picker, "font_Actor"))
+            tryVerify(() => !picker.visible, 2000)
+            compare(subtitle("font"), "Actor")
+
+            // The subtitle names the theme in force after each tap.
+            const before = ThemeController.isDark
+            mouseClick(tile("theme"))
+            compare(ThemeController.isDark, !before)
+            compare(subtitle("theme"), ThemeController.isDark ? "Dark" : "Light")
+            wait(600)  // not a double click
+            mouseClick(tile("theme"))
+            compare(subtitle("theme"), before ? "Dark" : "Light")
+        }
+
+        function test_unprotectedBackupRoundTrip() {
+            bookmarkGenesis1()
+            exportBackup("open.tsn")
+            snackbarShows("Export Successful", "Your backup has been saved to the location you selected.")
+            BibleScreenLogic.onVerseTap(1)
+            BibleScreenLogic.bookmarkSelection()
+            BibleScreenLogic.closeSheet()
+            tryVerify(() => VerseActionProvider.actionCount === 0, 2000, "the bookmark is removed")
+
+            // Cancelling the confirmation changes nothing.
+            notices.clear()
+            dialogsGone()
+            mouseClick(tile("data"))
+            tryVerify(() => child("manageDataDialog").opened, 2000)
+            mouseClick(inPopup(child("manageDataDialog"), "manageImport"))
+            settings.importChosen(fileUrl("open.tsn"))
+            const confirm = child("confirmImportDialog")
+            tryVerify(() => confirm.opened, 2000)
+            mouseClick(inPopup(confirm, "confirmCancel"))
+            wait(300)
+            compare(notices.count, 0)
+
+            startImport("open.tsn")
+            tryVerify(() => notices.count === 1, 10000)
+            verify(!child("importPasswordDialog").visible, "no password is asked")
+            snackbarShows("Import Successful", "Backup restored.")
+            compare(VerseActionProvider.actionCount, 1, "the bookmark is back")
+        }
+
+        function test_protectedBackupAndItsPassword() {
+            exportBackup("locked.tsn", "pw")
+            snackbarShows("Export Successful", "Your backup has been saved to the location you selected.")
+
+            // Decrypt without typing: the flow ends without a word.
+            startImport("locked.tsn")
+            let dialog = passwordDialog()
+            compare(inPopup(dialog, "importPassword").placeholderText, "Password required to decrypt backup")
+            mouseClick(inPopup(dialog, "decryptConfirm"))
+            tryVerify(() => !dialog.visible, 2000)
+            wait(300)
+            compare(notices.count, 0)
+            verify(!BackupController.busy)
+
+            // Typed and deleted again: refused.
+            startImport("locked.tsn")
+            dialog = passwordDialog()
+            typeInto(inPopup(dialog, "importPassword"), "x")
+            keyClick(Qt.Key_Backspace)
+            mouseClick(inPopup(dialog, "decryptConfirm"))
+            snackbarShows("Import Failed", "Password is required to decrypt this backup.")
+
+            startImport("locked.tsn")
+            dialog = passwordDialog()
+            typeInto(inPopup(dialog, "importPassword"), "nope")
+            mouseClick(inPopup(dialog, "decryptConfirm"))
+            snackbarShows("Import Error", "Is it a valid .tsn file or is the password correct?")
+
+            startImport("locked.tsn")
+            dialog = passwordDialog()
+            compare(inPopup(dialog, "importPassword").text, "", "the last attempt's password is gone")
+            typeInto(inPopup(dialog, "importPassword"), "pw")
+            keyClick(Qt.Key_Return)
+            snackbarShows("Import Successful", "Backup restored.")
+        }
+
+        function test_newerDamagedAndUnreadableFiles() {
+            const parts = AppInfo.appVersion.split(".")
+            verify(testFiles.writeBackupFromVersion(fileUrl("newer.tsn"),
+                                                    (Number(parts[0]) + 1) + "." + parts[1] + "." + parts[2]))
+            verify(testFiles.writeText(fileUrl("damaged.tsn"), "{\"iv\": \"AAAA\", \"data\": \"!!\"}"))
+
+            startImport("newer.tsn")
+            snackbarShows("Import Error", "This backup was created with a newer version of Tessarine.\n\n"
+                          + "Please update your app to import this backup.")
+            compare(notices.count, 1, "once")
+            startImport("damaged.tsn")
+            snackbarShows("Import Error", "Is it a valid .tsn file or is the password correct?")
+            startImport("missing.tsn")
+            snackbarShows("Import Failed", "An error occurred. Is it a valid .tsn file")
+        }
+
+        function test_updateCheckWithoutTheSite() {
+            // Nothing answers on the test's website address.
+            checks.clear()
+            updateNotices.clear()
+            dialogsGone()
+            mouseClick(tile("update"))
+            snackbarShows("Check Failed", "Could not check for updates. Please ensure you are connected to the internet.")
+            compare(updateNotices.count, 1)
+            verify(child("snackbar").isError, "in the error style")
+        }
+
+        function test_websitePageOpensInside() {
+            dialogsGone()
+            mouseClick(tile("terms"))
+            const page = child("webPage")
+            tryVerify(() => page.opened, 3000)
+            compare(page.address, WebLinks.pageUrl("/terms"))
+            verify(page.address.endsWith("/terms"))
+            mouseClick(inPopup(page, "webPageClose"))
+            tryVerify(() => !page.visible, 2000)
+        }
+    }
+}
