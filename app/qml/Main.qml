@@ -10,6 +10,8 @@ ApplicationWindow {
     height: 760
     visible: true
     title: "Tessarine"
+    // Shown and given the keyboard as soon as it exists.
+    Component.onCompleted: requestActivate()
 
     Material.theme: ThemeController.isDark ? Material.Dark : Material.Light
     Material.accent: Material.Indigo

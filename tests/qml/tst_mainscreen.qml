@@ -99,6 +99,17 @@ Item {
             tryVerify(barShown, 2000)
         }
 
+        function test_5_aJumpIntoAChapterKeepsTheBar() {
+            // Placing verse 100 at the top is the reader's doing, not
+            // reading on: the bar and the buttons stay.
+            BibleScreenLogic.openBookChapterVerse("Psalms", 119, 100, false)
+            tryVerify(() => BibleScreenLogic.currentChapter === 119 && BibleScreenLogic.getFirstVisibleVerseIndex() >= 95,
+                      5000, "Psalm 119:100 is in view")
+            wait(1200)
+            verify(barShown(), "the bar is still shown")
+            verify(BibleScreenLogic.fabsVisible, "and so are the floating buttons")
+        }
+
         function test_4_theDevotionalIsKeptAcrossSwitches() {
             selectTab(0)
             const screen = child("devotionalLoader").item

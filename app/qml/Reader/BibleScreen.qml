@@ -180,6 +180,10 @@ Page {
 
         property int lastTopIndex: 0
         property bool buttonsHidden: false
+        // Set while the list places a row itself (opening a chapter where
+        // it was left, jumping to a verse): only the reader's own scrolling
+        // hides the buttons and the bar.
+        property bool placing: false
 
         onContentYChanged: reportVisibleRows()
         onHeightChanged: reportVisibleRows()
@@ -210,6 +214,10 @@ Page {
             BibleScreenLogic.updateVisibleItems(rows)
             if (top < 0 || top === lastTopIndex)
                 return
+            if (placing) {
+                lastTopIndex = top
+                return
+            }
             if (top > lastTopIndex && !buttonsHidden) {
                 buttonsHidden = true
                 BibleScreenLogic.setFabsVisibility(false)
@@ -225,6 +233,7 @@ Page {
         // Places the row's top edge at alignment × the viewport height
         // (0 top, -0.1 a tenth above it), animated or at once.
         function showRow(index, alignment, animate) {
+            placing = true
             settle.stop()
             const target = targetY(index, alignment)
             if (animate) {
@@ -267,6 +276,7 @@ Page {
             property int passes: 0
             interval: 320
             repeat: true
+            onRunningChanged: if (!running) verseList.placing = false
             onTriggered: {
                 if (!scroller.running)
                     verseList.contentY = verseList.targetY(index, alignment)
@@ -279,6 +289,7 @@ Page {
         onMovementStarted: {
             settle.stop()
             scroller.stop()
+            placing = false
         }
 
         // Swiping sideways turns the page.
