@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(TessarinePlugin)
@@ -21,9 +22,21 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer startedAt;
     startedAt.start();
-    // Diagnostic lines are for developers: silent unless TESSARINE_LOG=1.
-    if (qEnvironmentVariable("TESSARINE_LOG") != QLatin1String("1"))
+    // Diagnostic lines are for developers: silent unless TESSARINE_LOG=1,
+    // Qt's and the web engine's notes included. Critical messages still go
+    // out, so a failing start says why.
+    if (qEnvironmentVariable("TESSARINE_LOG") != QLatin1String("1")) {
         tessarine::setLogSink([](const QString &) {});
+        static const QtMessageHandler defaultHandler = qInstallMessageHandler(nullptr);
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            if (type != QtCriticalMsg && type != QtFatalMsg)
+                return;
+            if (defaultHandler)
+                defaultHandler(type, context, message);
+            else
+                std::fprintf(stderr, "%s\n", qPrintable(message));
+        });
+    }
 
     // Chromium refuses to start its sandbox as root and then shows no page.
     if (geteuid() == 0)
