@@ -17,46 +17,7 @@ ApplicationWindow {
     Material.accent: Material.Indigo
     Material.primary: Material.Indigo
 
-    StackView {
-        id: stack
-        objectName: "routerStack"
+    RouterView {
         anchors.fill: parent
-        initialItem: AppRouter.route === AppRouter.Onboarding ? onboarding
-                     : AppRouter.route === AppRouter.Setup ? setup : mainScreen
-    }
-
-    // Shortcuts act only while the main screen is the page shown (the
-    // reader adds that its own tab must be the one selected).
-    Binding {
-        target: KeyboardShortcuts
-        property: "onMainPage"
-        value: stack.depth === 1 && stack.currentItem !== null && stack.currentItem.objectName === "mainScreen"
-    }
-
-    Component {
-        id: onboarding
-        OnboardingScreen {
-            onFinished: {
-                AppRouter.finishOnboarding()
-                stack.replace(null, firstRunShortcuts, {}, StackView.PushTransition)
-            }
-        }
-    }
-    Component {
-        id: firstRunShortcuts
-        ShortcutsScreen {
-            showContinueButton: true
-            onContinueRequested: stack.replace(null, setup)
-        }
-    }
-    Component {
-        id: setup
-        SetupScreen {
-            onFinished: stack.replace(null, mainScreen)
-        }
-    }
-    Component {
-        id: mainScreen
-        MainScreen {}
     }
 }

@@ -79,6 +79,7 @@ public slots:
         QString assets = qEnvironmentVariable("TESSARINE_ASSETS_DIR");
         if (assets.isEmpty())
             assets = QStringLiteral(TESSARINE_BUILD_ASSETS_DIR);
+        seedFirstRunFlags(qEnvironmentVariable("TESSARINE_TEST_ROUTE"));
         m_context = std::make_unique<tessarine::AppContext>(m_dataDir.path(), assets);
         m_context->start();
     }
@@ -96,6 +97,19 @@ public slots:
     }
 
 private:
+    // "setup": the slides were seen; "main": the set-up completed too.
+    void seedFirstRunFlags(const QString &route)
+    {
+        if (route.isEmpty())
+            return;
+        QJsonObject flags{{QStringLiteral("has_seen_onboarding"), true}};
+        if (route == QLatin1String("main"))
+            flags.insert(QStringLiteral("setup_completed"), true);
+        QFile f(m_dataDir.filePath(QStringLiteral("onboarding_status.json")));
+        if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(flags).toJson()) < 0)
+            qFatal("cannot seed the first-run flags");
+    }
+
     QTemporaryDir m_dataDir;
     TestFiles m_files;
     std::unique_ptr<tessarine::testing::DevSite> m_site;
