@@ -13,6 +13,12 @@ Item {
         anchors.fill: parent
     }
 
+    SignalSpy {
+        id: updateNotices
+        target: UpdateService
+        signalName: "notice"
+    }
+
     TestCase {
         name: "MainScreen"
         when: windowShown
@@ -61,6 +67,11 @@ Item {
             verify(!child("devotionalLoader").active)
             verify(!child("settingsLoader").active)
             verify(KeyboardShortcuts.screenActive, "the reader takes the shortcuts")
+            // Nothing answers on the test's website address: the start-up
+            // check says nothing about it.
+            tryVerify(() => !UpdateService.checking, 20000)
+            compare(updateNotices.count, 0)
+            verify(!findChild(main.bibleScreen, "updateDialog").visible)
         }
 
         function test_2_settingsKeepTheSelectionTheDevotionalClosesIt() {
