@@ -264,5 +264,16 @@ Item {
             mouseClick(inPopup(page, "webPageClose"))
             tryVerify(() => !page.visible, 2000)
         }
+
+        function test_escapeClosesWhatIsOpen() {
+            dialogsGone()
+            for (const [key, name] of [["about", "webPage"], ["font", "fontPicker"], ["shortcuts", "shortcutsSheet"]]) {
+                mouseClick(tile(key))
+                const popup = child(name)
+                tryVerify(() => popup.opened, 3000, name + " opens")
+                keyClick(Qt.Key_Escape)
+                tryVerify(() => !popup.visible, 2000, "Escape closes " + name)
+            }
+        }
     }
 }

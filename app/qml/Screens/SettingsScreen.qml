@@ -140,6 +140,8 @@ Item {
     BottomSheet {
         id: fontPicker
         objectName: "fontPicker"
+        // No reader's key handler here: Escape closes the sheet itself.
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         heightFraction: Math.min(1, 500 / Math.max(1, windowHeight))
         cornerRadius: 20
         sheetColor: screen.pageColor
@@ -189,6 +191,7 @@ Item {
     BottomSheet {
         id: shortcutsSheet
         objectName: "shortcutsSheet"
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         heightFraction: 0.85
         cornerRadius: 20
         sheetColor: screen.pageColor
