@@ -229,6 +229,21 @@ Item {
             verify(shown(part(refused, "rhapsodyError")))
         }
 
+        function test_offlineBannerSitsAboveThePage() {
+            const banner = part(screen, "networkBanner")
+            const heading = part(screen, "rhapsodyHeading")
+            tryVerify(() => shown(heading), 20000)
+            const online = NetworkStatus.online
+            verify(online === true || online === false)
+            banner.offline = true
+            tryVerify(() => banner.height > 20, 2000, "the banner opens")
+            verify(shown(banner))
+            compare(part(banner, "networkBannerText").text, "No internet connection")
+            tryVerify(() => heading.mapToItem(screen, 0, 0).y >= banner.height, 2000, "the page moves below it")
+            banner.offline = false
+            tryVerify(() => banner.height === 0 && !banner.visible, 2000, "online, it takes no room")
+        }
+
         function test_onlyHttpAndHttpsWithAHostAreOpened_data() {
             return [
                 { tag: "local file", address: "file:///etc/passwd", opened: false },

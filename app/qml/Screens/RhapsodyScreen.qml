@@ -74,11 +74,21 @@ Page {
 
     background: Rectangle { color: screen.pageColor }
 
+    NetworkBanner {
+        id: networkBanner
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+    }
+
     // The heading and the page appear together once the first page is in;
     // until then the view loads unseen under the busy layer.
     Item {
         id: pageArea
-        anchors.fill: parent
+        anchors.top: networkBanner.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
         visible: !screen.hasError && !screen.isInitializing
 
         Label {
@@ -151,7 +161,7 @@ Page {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 96
             height: 96
-            glyph: "book"
+            glyph: "cloud-off"
             color: "white"
         }
         Label {
