@@ -8,8 +8,9 @@ app="${1:?usage: first_run.sh APP [SHOTDIR]}"
 work="$(mktemp -d)"
 shots="${2:-$work/shots}"
 mkdir -p "$shots"
-display=":$((200 + RANDOM % 300))"
-Xvfb "$display" -screen 0 900x760x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number once it accepts
+# clients.
+Xvfb -displayfd 3 -screen 0 900x760x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 pid=""
 cleanup() {
@@ -18,7 +19,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-export DISPLAY="$display"
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "first run: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$work/display")"
 # Nothing leaves the machine: the update check finds no site on this port.
 export TESSARINE_SITE_URL=http://127.0.0.1:9
 log="$work/app.log"
@@ -40,10 +43,9 @@ wait_for_log() {
 click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0.6}"; }
 shot() { import -window root "$shots/$1.png"; }
 
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 QT_QPA_PLATFORM=xcb TESSARINE_LOG=1 TESSARINE_DATA_DIR="$work/data" "$app" >"$log" 2>&1 &
 pid=$!
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   xdotool search --name '^Tessarine$' >/dev/null 2>&1 && break
   sleep 0.1
 done

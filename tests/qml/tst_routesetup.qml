@@ -7,12 +7,16 @@ import Tessarine
 // The slides were seen but the set-up never finished (the last launch
 // stopped during it): the set-up runs again, then the main screen.
 Item {
+    id: root
     width: 900
     height: 760
+    // The set-up may finish before the test starts: remember what opened.
+    property string firstPage
 
     RouterView {
         id: router
         anchors.fill: parent
+        Component.onCompleted: root.firstPage = stack.currentItem ? stack.currentItem.objectName : ""
     }
 
     TestCase {
@@ -21,11 +25,7 @@ Item {
         visible: true
 
         function test_setupRunsAgainThenTheMainScreen() {
-            compare(AppRouter.route, AppRouter.Setup)
-            tryVerify(() => router.stack.currentItem && (router.stack.currentItem.objectName === "setupScreen"
-                                                        || router.stack.currentItem.objectName === "mainScreen"),
-                      5000)
-            // The set-up screen is the first page; it leads on by itself.
+            compare(root.firstPage, "setupScreen", "the set-up is the first page")
             verify(findChild(router, "onboardingScreen") === null, "no slides")
             tryVerify(() => router.stack.currentItem.objectName === "mainScreen" && !router.stack.busy, 60000,
                       "the main screen follows the set-up")
