@@ -9,8 +9,9 @@ work="$(mktemp -d)"
 shots="${2:-$work/shots}"
 mkdir -p "$shots"
 # Xvfb picks a free display itself and writes its number once it accepts
-# clients.
-Xvfb -displayfd 3 -screen 0 900x760x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+# clients; -noreset keeps it from resetting, and refusing clients, between
+# launches.
+Xvfb -displayfd 3 -noreset -screen 0 900x760x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 pid=""
 cleanup() {
