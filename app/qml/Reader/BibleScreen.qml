@@ -530,7 +530,11 @@ Page {
         }
         function onVersesChanged() {
             if (AppInfo.devAction.startsWith("strongs:") && !screen.devActionDone) {
+                // As a reader would: study mode first (which loads the
+                // lexicon), then the tag.
                 screen.devActionDone = true
+                if (!BibleScreenLogic.isStudyMode)
+                    BibleScreenLogic.toggleReadMode()
                 screen.showStrongs(AppInfo.devAction)
             }
         }
