@@ -4,7 +4,6 @@
 
 #include "tessarine/annotations/VerseActionProvider.h"
 #include "tessarine/app/BackupController.h"
-#include "tessarine/backup/BackupCrypto.h"
 #include "tessarine/backup/DataExportModel.h"
 #include "tessarine/backup/DataExportService.h"
 #include "tessarine/bible/BibleDatabase.h"
@@ -85,14 +84,7 @@ protected:
         DataExportModel model;
         model.exportDate = QDateTime::currentDateTime();
         model.appVersion = appVersion;
-        const QByteArray iv = BackupCrypto::randomIv();
-        const auto sealed = BackupCrypto::encrypt(model.toJson(), DataExportService::getKey(password), iv);
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QJsonDocument(QJsonObject{{QStringLiteral("iv"), QString::fromLatin1(iv.toBase64())},
-                                          {QStringLiteral("data"), QString::fromLatin1(sealed->toBase64())},
-                                          {QStringLiteral("passwordProtected"), password.has_value()}})
-                    .toJson());
+        ASSERT_TRUE(tessarine::testing::writeSealedBackup(path, model.toJson(), password));
     }
 
     QTemporaryDir dir;

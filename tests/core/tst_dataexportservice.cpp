@@ -91,14 +91,7 @@ QJsonObject readJson(const QString &path)
 // Seals a hand-made payload as a backup file, to test what import does with it.
 void writeBackup(const QString &path, const QByteArray &payload, const std::optional<QString> &password = {})
 {
-    const QByteArray iv = BackupCrypto::randomIv();
-    const auto sealed = BackupCrypto::encrypt(payload, DataExportService::getKey(password), iv);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(QJsonDocument(QJsonObject{{QStringLiteral("iv"), QString::fromLatin1(iv.toBase64())},
-                                      {QStringLiteral("data"), QString::fromLatin1(sealed->toBase64())},
-                                      {QStringLiteral("passwordProtected"), password.has_value()}})
-                .toJson());
+    ASSERT_TRUE(tessarine::testing::writeSealedBackup(path, payload, password));
 }
 
 class DataExportTest : public ::testing::Test

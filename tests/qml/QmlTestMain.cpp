@@ -1,9 +1,8 @@
 #include "AppContext.h"
 #include "DevSite.h"
+#include "TestSupport.h"
 
-#include "tessarine/backup/BackupCrypto.h"
 #include "tessarine/backup/DataExportModel.h"
-#include "tessarine/backup/DataExportService.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -42,15 +41,7 @@ public:
         tessarine::DataExportModel model;
         model.exportDate = QDateTime::currentDateTime();
         model.appVersion = appVersion;
-        const QByteArray iv = tessarine::BackupCrypto::randomIv();
-        const auto sealed =
-            tessarine::BackupCrypto::encrypt(model.toJson(), tessarine::DataExportService::getKey(std::nullopt), iv);
-        if (!sealed)
-            return false;
-        const QJsonObject file{{QStringLiteral("iv"), QString::fromLatin1(iv.toBase64())},
-                               {QStringLiteral("data"), QString::fromLatin1(sealed->toBase64())},
-                               {QStringLiteral("passwordProtected"), false}};
-        return writeText(url, QString::fromUtf8(QJsonDocument(file).toJson()));
+        return tessarine::testing::writeSealedBackup(url.toLocalFile(), model.toJson());
     }
 };
 
