@@ -16,6 +16,8 @@ ApplicationWindow {
     Material.theme: ThemeController.isDark ? Material.Dark : Material.Light
     Material.accent: Material.Indigo
     Material.primary: Material.Indigo
+    // Texts are shown as written everywhere; Material upper-cases buttons.
+    font.capitalization: Font.MixedCase
 
     RouterView {
         anchors.fill: parent

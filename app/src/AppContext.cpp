@@ -8,6 +8,7 @@
 #include "tessarine/app/BibleScreenLogic.h"
 #include "tessarine/app/FontProvider.h"
 #include "tessarine/app/FontSizeProvider.h"
+#include "tessarine/app/AppPalette.h"
 #include "tessarine/app/ThemeController.h"
 #include "tessarine/app/TtsService.h"
 #include "tessarine/annotations/VerseActionProvider.h"
@@ -97,6 +98,7 @@ AppContext::AppContext(const QString &dataDir, const QString &assetsDir, QObject
         ReaderServices{m_verseActions.get(), m_achievements.get(), m_progress.get(), m_boxes->defaultBox(),
                        AppSettings::siteBaseUrl()});
     m_theme = std::make_unique<ThemeController>(m_boxes->open(QString::fromLatin1(ThemeController::kBoxName)));
+    m_appPalette = std::make_unique<AppPalette>(m_theme.get());
     m_fontProvider = std::make_unique<FontProvider>(m_boxes->open(QString::fromLatin1(FontProvider::kBoxName)));
     m_fontSizeProvider = std::make_unique<FontSizeProvider>(m_boxes->defaultBox());
     g_current = this;
@@ -122,6 +124,7 @@ AppContext::~AppContext()
     m_progress.reset();
     m_fontProvider.reset();
     m_fontSizeProvider.reset();
+    m_appPalette.reset();
     m_theme.reset();
     m_database.reset();
     m_boxes.reset();

@@ -23,6 +23,7 @@ class VerseActionProvider;
 class BoxStore;
 class FontProvider;
 class FontSizeProvider;
+class AppPalette;
 class ThemeController;
 class TtsService;
 class UpdateService;
@@ -54,6 +55,7 @@ public:
 
     BibleScreenLogic *bibleLogic() const { return m_bibleLogic.get(); }
     ThemeController *theme() const { return m_theme.get(); }
+    AppPalette *appPalette() const { return m_appPalette.get(); }
     FontProvider *fontProvider() const { return m_fontProvider.get(); }
     FontSizeProvider *fontSizeProvider() const { return m_fontSizeProvider.get(); }
     VerseActionProvider *verseActions() const { return m_verseActions.get(); }
@@ -89,6 +91,7 @@ private:
     std::unique_ptr<TtsService> m_tts;
     std::unique_ptr<BibleScreenLogic> m_bibleLogic;
     std::unique_ptr<ThemeController> m_theme;
+    std::unique_ptr<AppPalette> m_appPalette;
     std::unique_ptr<FontProvider> m_fontProvider;
     std::unique_ptr<FontSizeProvider> m_fontSizeProvider;
     bool m_started = false;

@@ -47,6 +47,7 @@ bool KeyboardShortcuts::eventFilter(QObject *watched, QEvent *event)
     situation.onMainPage = m_onMainPage;
     situation.inTextField = focusIsInTextField();
     situation.modifierHeld = (key->modifiers() & kModifiers) != 0;
+    situation.onlyShiftHeld = (key->modifiers() & kModifiers) == Qt::ShiftModifier;
     situation.autoRepeat = key->isAutoRepeat();
     situation.splitView = m_splitView;
     const ReaderShortcuts::Action action = ReaderShortcuts::actionFor(key->key(), situation);

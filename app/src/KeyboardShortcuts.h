@@ -38,6 +38,12 @@ public:
         SecondaryBookPicker = int(ReaderShortcuts::Action::SecondaryBookPicker),
         SecondaryChapterPicker = int(ReaderShortcuts::Action::SecondaryChapterPicker),
         SecondaryTranslationPicker = int(ReaderShortcuts::Action::SecondaryTranslationPicker),
+        PageDown = int(ReaderShortcuts::Action::PageDown),
+        PageUp = int(ReaderShortcuts::Action::PageUp),
+        LineDown = int(ReaderShortcuts::Action::LineDown),
+        LineUp = int(ReaderShortcuts::Action::LineUp),
+        ChapterStart = int(ReaderShortcuts::Action::ChapterStart),
+        ChapterEnd = int(ReaderShortcuts::Action::ChapterEnd),
     };
     Q_ENUM(Action)
 

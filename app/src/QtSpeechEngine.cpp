@@ -1,5 +1,6 @@
 #include "QtSpeechEngine.h"
 
+#include <QMetaEnum>
 #include <QTextToSpeech>
 
 namespace tessarine {
@@ -18,8 +19,13 @@ QtSpeechEngine::QtSpeechEngine(QObject *parent)
         case QTextToSpeech::Error: break; // errorOccurred carries the reason
         }
     });
+    // The log line names the kind of failure too: the engine's own text is
+    // often empty or vague ("no audio output" reads as a configuration fault).
     connect(m_speech, &QTextToSpeech::errorOccurred, this,
-            [this](QTextToSpeech::ErrorReason, const QString &message) { reportError(message); });
+            [this](QTextToSpeech::ErrorReason reason, const QString &message) {
+                const QString kind = QString::fromLatin1(QMetaEnum::fromType<QTextToSpeech::ErrorReason>().valueToKey(int(reason)));
+                reportError(message.isEmpty() ? kind : kind + QStringLiteral(": ") + message);
+            });
 }
 
 QtSpeechEngine::~QtSpeechEngine() = default;

@@ -8,6 +8,7 @@
 #include "tessarine/app/BibleScreenLogic.h"
 #include "tessarine/app/FontProvider.h"
 #include "tessarine/app/FontSizeProvider.h"
+#include "tessarine/app/AppPalette.h"
 #include "tessarine/app/ThemeController.h"
 #include "tessarine/progress/AchievementService.h"
 #include "tessarine/progress/ProgressService.h"
@@ -45,6 +46,20 @@ public:
     static ThemeController *create(QQmlEngine *, QJSEngine *)
     {
         return contextSingleton<ThemeController, &AppContext::theme>();
+    }
+};
+
+struct AppPaletteForeign
+{
+    Q_GADGET
+    QML_FOREIGN(tessarine::AppPalette)
+    QML_NAMED_ELEMENT(AppPalette)
+    QML_SINGLETON
+
+public:
+    static AppPalette *create(QQmlEngine *, QJSEngine *)
+    {
+        return contextSingleton<AppPalette, &AppContext::appPalette>();
     }
 };
 

@@ -11,12 +11,14 @@ VerseFormatter::VerseFormatter(QObject *parent)
 {
 }
 
-QString VerseFormatter::format(const QString &verseText, bool studyMode, bool dark, bool highlighted) const
+QString VerseFormatter::format(const QString &verseText, bool studyMode, bool dark, bool highlighted,
+                               const QString &tagColor) const
 {
     VerseRichText::Style style;
     style.studyMode = studyMode;
     style.dark = dark;
     style.highlighted = highlighted;
+    style.tagColour = tagColor;
     return VerseRichText::format(verseText, style);
 }
 

@@ -19,8 +19,10 @@ public:
     explicit VerseFormatter(QObject *parent = nullptr);
 
     // The verse as escaped rich text; "" for empty text. highlighted darkens
-    // tags in the light theme so they read on the highlight colour.
-    Q_INVOKABLE QString format(const QString &verseText, bool studyMode, bool dark, bool highlighted = false) const;
+    // tags in the light theme so they read on the highlight colour;
+    // tagColor ("#rrggbb", from AppPalette) overrides that choice.
+    Q_INVOKABLE QString format(const QString &verseText, bool studyMode, bool dark, bool highlighted = false,
+                               const QString &tagColor = QString()) const;
 
     // The lexicon entry (LexiconEntry::toVariantMap keys) a "strongs:" link
     // names; an empty map for another link, an unknown code or while the

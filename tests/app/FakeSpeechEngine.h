@@ -14,7 +14,11 @@ public:
     void say(const QString &text) override
     {
         calls << QStringLiteral("say:") + text;
-        set(State::Speaking);
+        // An engine without a sound device accepts the text, then fails.
+        if (!failWith.isEmpty())
+            fail(failWith);
+        else
+            set(State::Speaking);
     }
     void stop() override
     {
@@ -42,6 +46,7 @@ public:
     }
 
     QStringList calls;
+    QString failWith;
     State current = State::Stopped;
 };
 

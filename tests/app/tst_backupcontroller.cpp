@@ -249,3 +249,54 @@ TEST_F(BackupControllerTest, ExportThatCannotBeWrittenIsReportedAndRequestsWaitT
     EXPECT_EQ(passwordsGiven.size(), 1);
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("other.tsn"))));
 }
+
+// What the save dialog hands back for a name picked or typed, and where the
+// backup goes: typed absolute paths replace the folder shown, names without
+// a suffix get ".tsn", and nothing usable is no file at all.
+TEST(BackupSaveTarget, FollowsWhatWasPickedOrTyped)
+{
+    const struct
+    {
+        const char *name;
+        QVariant chosen;
+        QString expected;
+    } cases[] = {
+        {"picked", QUrl(QStringLiteral("file:///home/r/Documents/tessarine_backup.tsn")),
+         QStringLiteral("/home/r/Documents/tessarine_backup.tsn")},
+        {"typed relative name", QUrl(QStringLiteral("/home/r/Documents/mine.tsn")),
+         QStringLiteral("/home/r/Documents/mine.tsn")},
+        {"typed absolute path", QUrl(QStringLiteral("/home/r/Documents//tmp/bk/typed.tsn")),
+         QStringLiteral("/tmp/bk/typed.tsn")},
+        {"typed absolute path, file URL", QUrl(QStringLiteral("file:///home/r//tmp/bk/typed")),
+         QStringLiteral("/tmp/bk/typed.tsn")},
+        {"typed into a subfolder", QUrl(QStringLiteral("/home/r/Documents/old/backup")),
+         QStringLiteral("/home/r/Documents/old/backup.tsn")},
+        {"another suffix is kept", QUrl(QStringLiteral("file:///home/r/backup.json")),
+         QStringLiteral("/home/r/backup.json")},
+        {"plain path", QStringLiteral("/home/r/b.tsn"), QStringLiteral("/home/r/b.tsn")},
+        {"file URL as text", QStringLiteral("file:///home/r/b.tsn"), QStringLiteral("/home/r/b.tsn")},
+        {"nothing", QUrl(), QString()},
+        {"a folder", QUrl(QStringLiteral("file:///home/r/")), QString()},
+        {"another scheme", QUrl(QStringLiteral("http://example.test/b.tsn")), QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(BackupController::saveTarget(c.chosen), c.expected) << c.name;
+}
+
+TEST_F(BackupControllerTest, TypedPathsAreWrittenAndAnEmptyChoiceIsReported)
+{
+    // The dialog appends a typed absolute path to the folder it shows.
+    QDir().mkpath(file(QStringLiteral("elsewhere")));
+    controller->exportTo(QUrl(file(QStringLiteral("shown")) + QLatin1Char('/') + file(QStringLiteral("elsewhere/typed"))),
+                         QStringLiteral("pw"));
+    auto said = settle();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said[0].title, "Export Successful");
+    EXPECT_TRUE(QFile::exists(file(QStringLiteral("elsewhere/typed.tsn"))));
+
+    controller->exportTo(QUrl(), QVariant());
+    said = settle();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said[0].title, "Export Failed");
+    EXPECT_TRUE(said[0].isError);
+}

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -239,7 +241,7 @@ TEST_F(BibleScreenLogicTest, StartRestoresThePositionByTheseRules)
         {"chapter below the first", Saved{exodus, 0, 2, 0.0}, {}, {}, {}, "KJV", exodus, 1, Scroll{1, 0.0, true}},
         {"verse missing from the chapter", Saved{exodus, 1, 99, 0.5}, {}, {}, {}, "KJV", exodus, 1, {}},
         {"initial place wins", Saved{exodus, 2, 3, 0.25}, QStringLiteral("Malachi"), 3, 2, "KJV",
-         QStringLiteral("Malachi"), 3, Scroll{1, -0.1, true}},
+         QStringLiteral("Malachi"), 3, Scroll{1, 0.0, true}},
         {"empty initial book falls back", Saved{exodus, 2, 3, 0.0}, QString(), {}, {}, "KJV", exodus, 2,
          Scroll{2, 0.0, true}},
         {"initial chapter with saved book", Saved{exodus, 1, 3, 0.0}, {}, 2, {}, "KJV", exodus, 2,
@@ -433,7 +435,7 @@ TEST_F(BibleScreenLogicTest, JumpToAChosenVerseIsNotOverwrittenByTracking)
     EXPECT_EQ(logic->currentBook(), QStringLiteral("I Samuel"));
     EXPECT_EQ(logic->currentChapter(), 2);
     ASSERT_TRUE(waitUntil([&] { return !scrolls.isEmpty(); }, 3000));
-    EXPECT_EQ(scrolls.first(), (Scroll{2, -0.1, true}));
+    EXPECT_EQ(scrolls.first(), (Scroll{2, 0.0, true})) << "the verse lands wholly in view";
     EXPECT_EQ(logic->highlightedVerse(), 3);
     ASSERT_TRUE(waitUntil([&] { return savesLogged() >= 1; }, 3000));
     spin(400);
@@ -474,7 +476,7 @@ TEST_F(BibleScreenLogicTest, StudyToggleKeepsTheTopVerseInView)
     EXPECT_TRUE(scrolls.isEmpty());
     logic->setListAttached(true);
     ASSERT_TRUE(waitUntil([&] { return !scrolls.isEmpty(); }, 3000));
-    EXPECT_EQ(scrolls.first(), (Scroll{19, -0.1, true}));
+    EXPECT_EQ(scrolls.first(), (Scroll{19, 0.0, true})) << "the kept verse stays wholly in view";
     EXPECT_EQ(rowVerse(*logic, 19), 20);
     EXPECT_FALSE(logic->highlightedVerse().has_value());
 
@@ -634,6 +636,33 @@ TEST_F(ReaderActionsTest, TapsOpenAndCloseTheSelectionSheet)
     EXPECT_FALSE(actions.hasSelection());
 }
 
+// Every action that uses up the selection closes the sheet with it; one
+// that leaves a selection (a blank note) keeps it open.
+TEST_F(ReaderActionsTest, TheSheetClosesWhenItsSelectionIsUsedUp)
+{
+    auto logic = makeReader();
+    const struct
+    {
+        const char *name;
+        std::function<void()> act;
+        bool stillOpen;
+    } cases[] = {
+        {"copy", [&] { logic->copySelection(); }, false},
+        {"bookmark", [&] { logic->bookmarkSelection(); }, false},
+        {"note", [&] { logic->addNoteToSelection(QStringLiteral("kept"), true); }, false},
+        {"clear button", [&] { logic->clearSelection(); }, false},
+        {"blank note", [&] { logic->addNoteToSelection(QStringLiteral("  "), true); }, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        logic->onVerseTap(6);
+        ASSERT_TRUE(logic->selectionSheetOpen());
+        c.act();
+        EXPECT_EQ(logic->selectionSheetOpen(), c.stillOpen);
+        logic->closeSheet();
+    }
+}
+
 TEST_F(ReaderActionsTest, CopyWritesReferenceCleanVersesAndWebsite)
 {
     auto logic = makeReader();
@@ -785,6 +814,25 @@ TEST_F(ReaderActionsTest, PickersListBooksChaptersAndVerses)
     EXPECT_EQ(logic->chapterNumbers(QStringLiteral("Malachi")), (QVariantList{1, 2, 3, 4}));
     EXPECT_EQ(logic->verseNumbers(QStringLiteral("Exodus"), 2), (QVariantList{1, 2, 3}));
     EXPECT_TRUE(logic->verseNumbers(QStringLiteral("Exodus"), 9).isEmpty());
+}
+
+TEST_F(ReaderActionsTest, ReadAloudThatNeverStartsEarnsNothing)
+{
+    auto logic = makeReader();
+    engines.back()->failWith = QStringLiteral("no audio output device");
+    logic->toggleReadAloud();
+    EXPECT_FALSE(logic->isSpeaking());
+    EXPECT_TRUE(celebrations.isEmpty());
+    EXPECT_FALSE(achievements.hasCompletedAction(QStringLiteral("first_tts")));
+    ASSERT_FALSE(snackbars.isEmpty());
+    EXPECT_EQ(snackbars.back()[0], QStringLiteral("Error"));
+    EXPECT_TRUE(logged(QStringLiteral("TTS Error: no audio output device")));
+
+    // Once the device is back, the first reading that starts counts.
+    engines.back()->failWith.clear();
+    logic->toggleReadAloud();
+    EXPECT_TRUE(logic->isSpeaking());
+    EXPECT_EQ(celebrations, QStringList{QStringLiteral("first_tts")});
 }
 
 TEST_F(ReaderActionsTest, PlayControlCyclesAndIsReportedOnce)

@@ -41,7 +41,14 @@ TEST(ReaderShortcuts, EveryKeyMapsToItsAction)
         {Qt::Key_L, Action::None, Action::SecondaryChapterPicker},
         {Qt::Key_I, Action::None, Action::SecondaryTranslationPicker},
         {Qt::Key_Z, Action::None, Action::None},
-        {Qt::Key_Space, Action::None, Action::None},
+        {Qt::Key_Space, Action::PageDown, Action::PageDown},
+        {Qt::Key_PageDown, Action::PageDown, Action::PageDown},
+        {Qt::Key_PageUp, Action::PageUp, Action::PageUp},
+        {Qt::Key_Down, Action::LineDown, Action::LineDown},
+        {Qt::Key_Up, Action::LineUp, Action::LineUp},
+        {Qt::Key_Home, Action::ChapterStart, Action::ChapterStart},
+        {Qt::Key_End, Action::ChapterEnd, Action::ChapterEnd},
+        {Qt::Key_Left, Action::None, Action::None},
     };
     for (const Case &c : cases) {
         auto single = reading();
@@ -69,6 +76,33 @@ TEST(ReaderShortcuts, AnyGuardLetsTheKeyThrough)
         for (int key : {int(Qt::Key_Q), int(Qt::Key_Escape), int(Qt::Key_O)})
             EXPECT_EQ(ReaderShortcuts::actionFor(key, s), Action::None) << name << " key " << key;
     }
+}
+
+// Scrolling keys keep the guards of the others, but repeat while held, and
+// Shift+Space pages back; any other modifier leaves every key alone.
+TEST(ReaderShortcuts, ScrollingKeysRepeatAndShiftSpacePagesUp)
+{
+    auto held = reading();
+    held.autoRepeat = true;
+    EXPECT_EQ(ReaderShortcuts::actionFor(Qt::Key_Down, held), Action::LineDown);
+    EXPECT_EQ(ReaderShortcuts::actionFor(Qt::Key_Space, held), Action::PageDown);
+    EXPECT_EQ(ReaderShortcuts::actionFor(Qt::Key_W, held), Action::None);
+
+    auto shift = reading();
+    shift.modifierHeld = true;
+    shift.onlyShiftHeld = true;
+    EXPECT_EQ(ReaderShortcuts::actionFor(Qt::Key_Space, shift), Action::PageUp);
+    EXPECT_EQ(ReaderShortcuts::actionFor(Qt::Key_Down, shift), Action::None);
+    EXPECT_EQ(ReaderShortcuts::actionFor(Qt::Key_Q, shift), Action::None);
+
+    auto control = reading();
+    control.modifierHeld = true;
+    for (int key : {int(Qt::Key_Space), int(Qt::Key_Home), int(Qt::Key_PageDown)})
+        EXPECT_EQ(ReaderShortcuts::actionFor(key, control), Action::None) << key;
+
+    auto typing = reading();
+    typing.inTextField = true;
+    EXPECT_EQ(ReaderShortcuts::actionFor(Qt::Key_Space, typing), Action::None);
 }
 
 TEST(ReaderShortcuts, TraceLinesNameTheKey)

@@ -1,5 +1,6 @@
 #include "tessarine/bible/BookAbbreviationMatcher.h"
 #include "tessarine/bible/BookNames.h"
+#include "tessarine/bible/PassageReference.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 
 using tessarine::BookAbbreviationMatcher;
 using tessarine::BookNames;
+using tessarine::PassageReference;
 
 TEST(BookNames, CanonicalIndexMatchesExactTrimmedNames)
 {
@@ -92,6 +94,18 @@ TEST(BookAbbreviationMatcher, FiltersNamesByShortFormThenPrefix)
         {"   ", kKjvStyle, kKjvStyle},
         {"!!", kKjvStyle, kKjvStyle},  // normalises to "", which every name starts with
         {"xyz", kKjvStyle, {}},
+        // A leading 1, 2 or 3 also reads as I, II or III, and every book
+        // the plain rule finds is still found.
+        {"1 samuel", kKjvStyle, {QStringLiteral("I Samuel")}},
+        {"1 john", kKjvStyle, {QStringLiteral("I John")}},
+        {"1john", kKjvStyle, {QStringLiteral("I John")}},
+        {"1 j", kKjvStyle, {QStringLiteral("I John")}},  // the short form "1j"
+        {"1", kKjvStyle, {QStringLiteral("I Samuel"), QStringLiteral("I John")}},
+        {"1 samuel", kArabicStyle, {QStringLiteral("1 Samuel")}},
+        {"2 sam", kArabicStyle, {QStringLiteral("2 Samuel")}},
+        {"2 samuel", kKjvStyle, {}},  // "ii" does not match "I Samuel"
+        {"i samuel", kKjvStyle, {QStringLiteral("I Samuel")}},
+        {"4 john", kKjvStyle, {}},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(BookAbbreviationMatcher::filterBookNamesByQuery(QString::fromUtf8(c.query), c.names), c.expected)
@@ -121,4 +135,40 @@ TEST(BookAbbreviationMatcher, FiltersBookMapsTheSameWayAndKeepsTheirContent)
     ASSERT_EQ(song.size(), 1);
     EXPECT_EQ(song.first().value(QStringLiteral("chapters")).toInt(), QStringLiteral("Song of Solomon").size());
     EXPECT_EQ(BookAbbreviationMatcher::filterBooksByQuery(QStringLiteral("!"), books).size(), books.size());
+}
+
+TEST(PassageReference, ParsesWhatAReaderTypes)
+{
+    const struct
+    {
+        const char *text;
+        std::optional<PassageReference> expected;
+    } cases[] = {
+        {"ps 119:105", PassageReference{"ps", 119, 105}},
+        {"John 3:16", PassageReference{"John", 3, 16}},
+        {"1 cor 13", PassageReference{"1 cor", 13, std::nullopt}},
+        {"Gen 1", PassageReference{"Gen", 1, std::nullopt}},
+        {"  Song of Solomon 2.4 ", PassageReference{"Song of Solomon", 2, 4}},
+        {"1john 1 : 9", PassageReference{"1john", 1, 9}},
+        {"john3", PassageReference{"john", 3, std::nullopt}},
+        // Not references: no chapter, no book, zero or out-of-range numbers.
+        {"1co", std::nullopt},
+        {"Genesis", std::nullopt},
+        {"3:16", std::nullopt},
+        {"119", std::nullopt},
+        {"ps 0", std::nullopt},
+        {"ps 23:0", std::nullopt},
+        {"ps 1000", std::nullopt},
+        {"ps 23:", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const auto got = PassageReference::parse(QString::fromUtf8(c.text));
+        ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.text;
+        if (!got)
+            continue;
+        EXPECT_EQ(got->book, c.expected->book) << c.text;
+        EXPECT_EQ(got->chapter, c.expected->chapter) << c.text;
+        EXPECT_EQ(got->verse, c.expected->verse) << c.text;
+    }
 }

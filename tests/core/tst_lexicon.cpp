@@ -5,7 +5,6 @@
 #include "TestSupport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -282,25 +281,11 @@ TEST_F(LexiconTest, OverlappingLoadsBuildOneTable)
 
 // ---------------------------------------------------------------------------
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kTimingsMeaningful = false; // the sanitizers slow everything several times over
-#else
-constexpr bool kTimingsMeaningful = true;
-#endif
-
-qint64 medianLoadMs(const QString &assetsDir, int runs)
+// Its speed is measured by bench_reading, not here.
+bool loadFresh(const QString &assetsDir)
 {
-    std::vector<qint64> times;
-    for (int i = 0; i < runs; ++i) {
-        Lexicon::resetForTesting();
-        QElapsedTimer timer;
-        timer.start();
-        if (!Lexicon::load(assetsDir))
-            return -1;
-        times.push_back(timer.elapsed());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    Lexicon::resetForTesting();
+    return Lexicon::load(assetsDir);
 }
 
 QByteArray syntheticLexicon(const char *letter, int count)
@@ -321,39 +306,29 @@ QByteArray syntheticLexicon(const char *letter, int count)
     return json;
 }
 
-TEST_F(LexiconTest, LoadIsFastOnLexiconSizedAssets)
+TEST_F(LexiconTest, LoadsLexiconSizedAssets)
 {
     // About the shape and size of the shipped assets: ~9,000 Hebrew and
     // ~5,600 Greek entries, a few MB each.
     writeBoth(syntheticLexicon("H", 9000), syntheticLexicon("G", 5600));
-    const qint64 median = medianLoadMs(dir(), kTimingsMeaningful ? 5 : 1);
-    RecordProperty("median_load_ms", int(median));
-    ASSERT_GE(median, 0);
+    ASSERT_TRUE(loadFresh(dir()));
     EXPECT_EQ(Lexicon::allEntries().size(), 14600);
-    if (kTimingsMeaningful) {
-        EXPECT_LT(median, 100) << "median load in ms";
-    }
 }
 
-TEST_F(LexiconTest, LoadIsFastOnShippedAssets)
+TEST_F(LexiconTest, LoadsTheShippedAssets)
 {
     const QString assets = tessarine::testing::buildAssetsDir();
     if (!QFile::exists(assets + QStringLiteral("/bible/lexicons/Hebrew_Lexicon.json"))
         || !QFile::exists(assets + QStringLiteral("/bible/lexicons/Greek_Lexicon.json")))
         GTEST_SKIP() << "generated lexicon assets not built yet under " << assets.toStdString();
-    const qint64 median = medianLoadMs(assets, kTimingsMeaningful ? 5 : 1);
-    RecordProperty("median_load_ms", int(median));
+    ASSERT_TRUE(loadFresh(assets)) << "the shipped lexicons failed to load";
     RecordProperty("entries", int(Lexicon::allEntries().size()));
-    ASSERT_GE(median, 0) << "the shipped lexicons failed to load";
     EXPECT_GT(Lexicon::allEntries().size(), 1000);
     const auto agapao = Lexicon::find(QStringLiteral(" g25 "));
     ASSERT_TRUE(agapao.has_value());
     EXPECT_EQ(agapao->strongs, QStringLiteral("G25"));
     EXPECT_EQ(agapao->language, QStringLiteral("Greek"));
     EXPECT_FALSE(agapao->word.isEmpty());
-    if (kTimingsMeaningful) {
-        EXPECT_LT(median, 100) << "median load in ms";
-    }
 }
 
 } // namespace

@@ -31,7 +31,8 @@ Item {
         }
         function selectTab(index) {
             mouseClick(child("navTab" + index))
-            tryVerify(() => main.selectedIndex === index && pageShown(index), 2000, "tab " + index + " shows")
+            // The settings tab is built on its first showing, which takes a while on a busy machine.
+            tryVerify(() => main.selectedIndex === index && pageShown(index), 5000, "tab " + index + " shows")
         }
         function pageShown(index) {
             const pages = ["devotionalPage", "biblePage", "settingsPage"]

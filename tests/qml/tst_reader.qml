@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtTest
 import Tessarine
 
@@ -371,19 +372,203 @@ Item {
             const list = verseList()
             openAt("Psalms", 119, 1)
             tryVerify(() => BibleScreenLogic.highlightedVerse === 0, 5000)
-            list.positionViewAtIndex(20, ListView.Beginning)
+            list.positionViewAtIndex(105, ListView.Beginning)
             wait(50)
-            list.positionViewAtIndex(19, ListView.Beginning)
-            tryVerify(() => BibleScreenLogic.getFirstVisibleVerseIndex() === 19, 2000, "verse 20 is at the top")
+            list.positionViewAtIndex(104, ListView.Beginning)
+            tryVerify(() => BibleScreenLogic.getFirstVisibleVerseIndex() === 104, 2000, "verse 105 is at the top")
             tryVerify(() => child("floatingButtons").visible, 2000)
             mouseClick(child("studyModeButton"))
             tryVerify(() => BibleScreenLogic.isStudyMode, 2000)
-            // Study text is longer: without the scroll back verse 20 would drift away.
+            // Study text is longer: the top verse is placed again once the
+            // rows have grown, and stays the top verse, wholly in view.
             wait(1500)
-            const row = list.itemAtIndex(19)
-            verify(row !== null, "verse 20 is laid out")
-            const top = (row.y - list.contentY) / list.height
-            verify(top > -0.2 && top < 0.5, "verse 20 stays near the top, at " + top)
+            tryVerify(() => BibleScreenLogic.getFirstVisibleVerseIndex() === 104, 3000,
+                      "verse 105 is still the top verse")
+            const row = list.itemAtIndex(104)
+            verify(Math.abs(row.y - list.contentY) < 2, "verse 105 starts at the top edge, not above it")
+        }
+
+        // After a jump the verse is wholly in view at the top of the list,
+        // under the header, and its mark is seen; the chapter's first verse
+        // brings the heading with it.
+        function test_aJumpShowsTheWholeVerseAndItsMark_data() {
+            return [
+                { tag: "Genesis 1:1", book: "Genesis", chapter: 1, verse: 1 },
+                { tag: "Psalms 119:105", book: "Psalms", chapter: 119, verse: 105 },
+                { tag: "John 3:16", book: "John", chapter: 3, verse: 16 }
+            ]
+        }
+        function test_aJumpShowsTheWholeVerseAndItsMark(data) {
+            const list = verseList()
+            if (data.verse === 1) {
+                // Start away from the top, so the jump has to bring the heading back.
+                openAt("Genesis", 2, 1)
+                tryVerify(() => BibleScreenLogic.highlightedVerse === 0, 5000)
+                list.positionViewAtIndex(10, ListView.Beginning)
+            }
+            openAt(data.book, data.chapter, data.verse)
+            const index = data.verse - 1
+            // The first verse comes with the chapter heading above it; any
+            // other starts at the list's top edge.
+            const placed = row => data.verse === 1 ? Math.abs(list.contentY - list.originY) < 2
+                                                   : Math.abs(row.y - list.contentY) < 2
+            tryVerify(() => {
+                const row = list.itemAtIndex(index)
+                return row !== null && !list.placing && placed(row)
+            }, 3000, "the verse is placed at the top")
+            const row = list.itemAtIndex(index)
+            verify(row.y >= list.contentY - 1, "the verse's top is not above the list's edge")
+            verify(row.y + row.height <= list.contentY + list.height, "the whole verse is in view")
+            verify(row.isTarget, "the verse is marked while it is shown")
+            compare(findChild(row, "verseNumberCircle").border.width, 2)
+        }
+
+        // However the selection is used up, the sheet goes with it and the
+        // floating buttons under it take clicks again.
+        function test_theSheetLeavesWithItsSelection_data() {
+            return [
+                { tag: "copy", action: "copyAction" },
+                { tag: "bookmark", action: "bookmarkAction" },
+                { tag: "clear", action: "clearSelectionButton" },
+                { tag: "note", action: "noteAction" }
+            ]
+        }
+        function test_theSheetLeavesWithItsSelection(data) {
+            // Verses low in the chapter, so the sheet docks over the buttons.
+            tapVerse(4)
+            mouseClick(sheetAction(data.action))
+            if (data.action === "noteAction") {
+                const dialog = child("noteDialog")
+                tryVerify(() => dialog.opened, 2000)
+                keyClick("x")
+                mouseClick(inPopup(dialog, "noteSave"))
+            }
+            const sheet = child("selectionSheet")
+            tryVerify(() => !sheet.visible, 2000, "the whole sheet has gone")
+            dismissCelebration()
+            snackbarHide()
+            revealButtons()
+            mouseClick(child("nextChapterButton"))
+            tryCompare(BibleScreenLogic, "currentChapter", 2, 2000, "next chapter through where the sheet was")
+        }
+
+        function test_bookNamesWithRomanNumeralsAndTypedReferences() {
+            keyClick(Qt.Key_A)
+            const picker = child("passagePicker")
+            tryVerify(() => picker.opened, 2000)
+            const search = child("bookSearch")
+            tryVerify(() => search.activeFocus, 2000)
+            const cases = [
+                ["1 samuel", "I Samuel"], ["1 john", "I John"], ["2 kings", "II Kings"],
+                ["1 peter", "I Peter"], ["1john", "I John"]
+            ]
+            for (const [typed, book] of cases) {
+                search.text = typed
+                tryVerify(() => picker.cards.length === 1 && picker.cards[0].name === book, 2000, typed + " finds " + book)
+            }
+            const message = child("pickerMessage")
+            verify(!message.visible)
+            search.text = "xyz"
+            tryVerify(() => message.visible && message.text === "No books found.", 2000, "an empty result says so")
+
+            // A reference that does not exist says so and leaves the picker open.
+            search.text = "ps 151"
+            keyClick(Qt.Key_Return)
+            tryVerify(() => message.visible && message.text === "Psalms has no chapter 151.", 2000)
+            verify(picker.opened)
+            compare(BibleScreenLogic.currentBook, "Genesis")
+
+            // One that does opens at its verse.
+            search.text = "ps 119:105"
+            keyClick(Qt.Key_Return)
+            tryVerify(() => !picker.visible, 2000, "the picker closes")
+            tryVerify(() => BibleScreenLogic.currentBook === "Psalms" && BibleScreenLogic.currentChapter === 119, 3000)
+            tryCompare(BibleScreenLogic, "highlightedVerse", 105, 3000)
+        }
+
+        // Text on a highlight reads: white on amber gives way to dark text,
+        // from the palette the tiles paint with.
+        function test_textOnAHighlightReads() {
+            BibleScreenLogic.onVerseTap(3)
+            BibleScreenLogic.highlightSelection("#e4b301")
+            dismissCelebration()
+            const body = findChild(tile(3), "verseBody")
+            verify(Qt.colorEqual(body.color, "#212121"), "dark text on amber, not white: " + body.color)
+            verify(Qt.colorEqual(body.color, AppPalette.verseText("#e4b301", false)))
+            BibleScreenLogic.onVerseTap(3)
+            BibleScreenLogic.highlightSelection("")
+            tryVerify(() => tile(3).highlightColor === "", 2000)
+        }
+
+        // In the dark theme a dialog darkens the page behind it and the
+        // floating buttons stand out from the verses; in both, buttons show
+        // their texts as written.
+        function test_darkDialogsAndButtons() {
+            const before = ThemeController.themeMode
+            ThemeController.themeMode = 2
+            try {
+                const dialog = child("viewNoteDialog")
+                dialog.show(1, "A note")
+                tryVerify(() => dialog.opened, 2000)
+                const backdrop = findChild(root.Overlay.overlay, "dialogBackdrop")
+                verify(backdrop !== null, "the dialog has our backdrop")
+                verify(backdrop.color.a > 0.5 && backdrop.color.r < 0.1 && backdrop.color.g < 0.1,
+                       "it darkens the page: " + backdrop.color)
+                for (const name of ["viewNoteClose", "viewNoteEdit", "viewNoteDelete"])
+                    compare(inPopup(dialog, name).font.capitalization, Font.MixedCase, name)
+                dialog.close()
+                tryVerify(() => !dialog.visible, 2000)
+                const fab = child("previousChapterButton")
+                verify(Qt.colorEqual(fab.Material.background, AppPalette.fab))
+                verify(!Qt.colorEqual(fab.Material.background, AppPalette.page))
+            } finally {
+                ThemeController.themeMode = before
+            }
+        }
+
+        function test_readingWithTheKeyboard() {
+            const list = verseList()
+            openAt("Psalms", 119, 1)
+            tryVerify(() => BibleScreenLogic.highlightedVerse === 0, 5000)
+            const settled = () => { wait(200); return list.contentY }
+            keyClick(Qt.Key_End)
+            tryVerify(() => list.atYEnd, 2000, "End reaches the chapter's end")
+            keyClick(Qt.Key_Home)
+            tryVerify(() => list.atYBeginning, 2000, "Home returns to the start")
+            let y = settled()
+            keyClick(Qt.Key_PageDown)
+            tryVerify(() => Math.abs(list.contentY - y - (list.height - list.lineStep)) < 2, 2000, "Page Down")
+            y = settled()
+            keyClick(Qt.Key_Space)
+            tryVerify(() => Math.abs(list.contentY - y - (list.height - list.lineStep)) < 2, 2000, "Space")
+            y = settled()
+            keyClick(Qt.Key_Down)
+            tryVerify(() => Math.abs(list.contentY - y - list.lineStep) < 2, 2000, "Down")
+            y = settled()
+            keyClick(Qt.Key_Up)
+            tryVerify(() => Math.abs(list.contentY - y + list.lineStep) < 2, 2000, "Up")
+            y = settled()
+            keyClick(Qt.Key_Space, Qt.ShiftModifier)
+            tryVerify(() => Math.abs(list.contentY - y + (list.height - list.lineStep)) < 2, 2000, "Shift+Space")
+            y = settled()
+            keyClick(Qt.Key_PageUp)
+            tryVerify(() => list.atYBeginning, 2000, "Page Up stops at the start")
+
+            // In a text field Space is a space; with Control held it does nothing.
+            y = settled()
+            keyClick(Qt.Key_Space, Qt.ControlModifier)
+            compare(settled(), y)
+            keyClick(Qt.Key_A)
+            const search = child("bookSearch")
+            tryVerify(() => search.activeFocus, 2000)
+            keyClick(Qt.Key_Space)
+            compare(search.text, " ")
+            compare(settled(), y)
+            // Once the picker is closed the keys scroll again.
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !child("passagePicker").visible, 2000)
+            keyClick(Qt.Key_End)
+            tryVerify(() => list.atYEnd, 2000, "End scrolls once the field is gone")
         }
 
         function test_swipingSidewaysTurnsThePage() {

@@ -5,7 +5,7 @@ import Tessarine
 
 // The devotional tab against the development site: the busy layer until the
 // first page is in, the heading and the page together, navigation, reload,
-// pages that fail inside the web view, and refused addresses.
+// pages that cannot be loaded, and refused addresses.
 Item {
     id: root
     width: 900
@@ -177,24 +177,31 @@ Item {
             }
         }
 
-        function test_pageFailingInsideTheViewIsNoErrorScreen_data() {
+        // A page that cannot be fetched shows our error screen and Retry,
+        // never the engine's own error page.
+        function test_failedLoadShowsTheErrorScreen_data() {
             return [
-                // Not port 9 as elsewhere: Chromium refuses that one before
-                // connecting.
                 { tag: "nothing listening", address: "http://127.0.0.1:47/devotional" },
+                // Chromium refuses this port before connecting (ERR_UNSAFE_PORT).
+                { tag: "refused port", address: "http://127.0.0.1:9/devotional" },
+                { tag: "cut connection", address: AppInfo.websiteUrl + "/fault/cut/devotional" },
+                // The engine counts an error status as a failed load too.
                 { tag: "not found", address: AppInfo.websiteUrl + "/devotional/no-such-day" },
                 { tag: "server error", address: AppInfo.websiteUrl + "/fault/500/devotional" }
             ]
         }
-        function test_pageFailingInsideTheViewIsNoErrorScreen(data) {
+        function test_failedLoadShowsTheErrorScreen(data) {
             const other = openScreen(data.address)
-            tryVerify(() => !other.isInitializing, 15000, "the load ended")
-            verify(!other.isLoading, "not loading")
-            verify(!other.hasError, "no error screen")
-            verify(!shown(part(other, "rhapsodyError")))
-            verify(shown(part(other, "rhapsodyHeading")) && shown(part(other, "rhapsodyWebView")),
-                   "the view shows what it got")
+            tryVerify(() => !other.isInitializing && !other.isLoading, 15000, "the load ended")
+            verify(other.hasError, "the error screen")
+            verify(shown(part(other, "rhapsodyError")))
+            verify(!shown(part(other, "rhapsodyWebView")), "the engine's error page is not shown")
+            // Retry tries again, and fails again while nothing answers.
+            mouseClick(part(other, "rhapsodyRetry"))
+            tryVerify(() => other.isLoading || !other.hasError, 2000, "Retry starts a load")
+            tryVerify(() => !other.isLoading && other.hasError, 15000, "and ends on the error screen again")
         }
+
 
         function test_windowOpenedOffHttpIsIgnored() {
             const view = part(screen, "rhapsodyWebView")

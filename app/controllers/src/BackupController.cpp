@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
@@ -46,12 +47,37 @@ void BackupController::setScreenShown(bool shown)
 
 QString BackupController::localPath(const QVariant &pathOrUrl)
 {
-    if (pathOrUrl.typeId() == QMetaType::QUrl)
-        return pathOrUrl.toUrl().toLocalFile();
+    if (pathOrUrl.typeId() == QMetaType::QUrl) {
+        const QUrl url = pathOrUrl.toUrl();
+        // The file dialog hands back a URL without a scheme when the name
+        // was typed rather than picked.
+        return url.isLocalFile() ? url.toLocalFile() : url.scheme().isEmpty() ? url.path() : QString();
+    }
     const QString text = pathOrUrl.toString();
     if (text.startsWith(QLatin1String("file:")))
         return QUrl(text).toLocalFile();
     return text;
+}
+
+QString BackupController::saveTarget(const QVariant &chosen)
+{
+    QString path = localPath(chosen);
+    if (path.isEmpty())
+        return {};
+    // A clean folder path never holds "//": where one does, what follows it
+    // was typed as an absolute path and replaces the folder before it.
+    if (path.endsWith(u'/'))
+        return {};
+    const qsizetype typedRoot = path.lastIndexOf(QLatin1String("//"));
+    if (typedRoot >= 0)
+        path = path.mid(typedRoot + 1);
+    path = QDir::cleanPath(path);
+    const QFileInfo info(path);
+    if (info.fileName().isEmpty() || info.fileName() == QLatin1String(".") || info.fileName() == QLatin1String(".."))
+        return {};
+    if (info.suffix().isEmpty())
+        path += QStringLiteral(".tsn");
+    return path;
 }
 
 QUrl BackupController::defaultBackupFolder()
@@ -79,9 +105,15 @@ void BackupController::finish(DataExportService *service)
 
 void BackupController::exportTo(const QVariant &path, const QVariant &password)
 {
-    const QString file = localPath(path);
-    if (m_busy || file.isEmpty())
+    if (m_busy)
         return;
+    const QString file = saveTarget(path);
+    if (file.isEmpty()) {
+        // The dialog was answered, so saying nothing would pass this off as saved.
+        logLine(QStringLiteral("SettingsScreen exportData error: no file to write in ") + path.toString());
+        emit notice(QStringLiteral("Export Failed"), QStringLiteral("An error occurred"), true, 0);
+        return;
+    }
     setBusy(true);
     DataExportService *service = m_factory(typedText(password));
     service->exportData(file, [this, service, file](bool ok) {

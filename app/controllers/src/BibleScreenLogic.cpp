@@ -89,13 +89,17 @@ void BibleScreenLogic::init()
         m_tts->setStateChangeCallback(this, [this] {
             logLine(QStringLiteral("BibleScreenLogic: TtsService notified of state change, calling notifyListeners"));
             emit ttsStateChanged();
+            reportIfSpeaking();
             notifyListeners();
         });
         // Only the reader that started last hears the engine, as with the
         // state callback above.
         disconnect(m_tts, &TtsService::errorOccurred, nullptr, nullptr);
         connect(m_tts, &TtsService::errorOccurred, this,
-                [this](const QString &title, const QString &message) { showSnackbar(title, message); });
+                [this](const QString &title, const QString &message) {
+                    m_reportWhenSpeaking = false;
+                    showSnackbar(title, message);
+                });
         m_tts->init();
         // Read-aloud controls appear once the service is up.
         emit ttsStateChanged();
@@ -125,7 +129,7 @@ void BibleScreenLogic::init()
     m_trackingSubscribed = true;
 
     if (m_initialVerse) {
-        scrollToVerseWhenReady(*m_initialVerse, -0.1);
+        scrollToVerseWhenReady(*m_initialVerse, kJumpAlignment);
     } else if (const auto verse = progress.getVerse()) {
         scrollToVerseWhenReady(*verse, progress.getOffset().value_or(0.0));
     }
@@ -322,7 +326,7 @@ void BibleScreenLogic::toggleReadMode()
     // The view rebuilds its list for the new mode first; the scroll retries
     // until the rebuilt list attaches.
     QTimer::singleShot(0, this, [this, keep] {
-        scrollToVerseByNumber(keep, true, -0.1, [this](bool) { clearVerseHighlight(); });
+        scrollToVerseByNumber(keep, true, kJumpAlignment, [this](bool) { clearVerseHighlight(); });
     });
 }
 
@@ -369,7 +373,7 @@ void BibleScreenLogic::openBookChapterVerse(const QString &book, int chapter, in
         return;
     }
 
-    scrollToVerseByNumber(verse, true, -0.1, [this, book, resolved, chapter, verse](bool scrolled) {
+    scrollToVerseByNumber(verse, true, kJumpAlignment, [this, book, resolved, chapter, verse](bool scrolled) {
         savePosition(m_currentVerse, 0.0);
         logLine(QStringLiteral("🎉 Successfully loaded: %1 %2:%3").arg(resolved).arg(chapter).arg(verse));
         m_suppressPositionTracking = false;
@@ -378,7 +382,7 @@ void BibleScreenLogic::openBookChapterVerse(const QString &book, int chapter, in
             logLine(QStringLiteral("⚠️ Initial scroll failed, attempting final retry..."));
             QTimer::singleShot(kFinalRetryMs, this, [this, verse] {
                 if (m_listAttached)
-                    scrollToVerseByNumber(verse, false, -0.1);
+                    scrollToVerseByNumber(verse, false, kJumpAlignment);
             });
         }
         logLine(QStringLiteral("🔍 openBookChapterVerse finished for %1 %2:%3").arg(book).arg(chapter).arg(verse));

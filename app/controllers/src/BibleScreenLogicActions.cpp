@@ -6,6 +6,7 @@
 #include "tessarine/app/TtsService.h"
 #include "tessarine/bible/BibleDatabase.h"
 #include "tessarine/bible/BookAbbreviationMatcher.h"
+#include "tessarine/bible/PassageReference.h"
 #include "tessarine/progress/AchievementService.h"
 #include "tessarine/progress/ProgressService.h"
 #include "tessarine/storage/KeyValueBox.h"
@@ -82,6 +83,11 @@ void BibleScreenLogic::setServices(const ReaderServices &services)
         connect(m_services.actions, &VerseActionProvider::changed, this, [this] {
             ++m_annotationsRevision;
             emit annotationsChanged();
+            // An action that used up the selection (copy, bookmark, a note,
+            // the clear button) takes the sheet with it: an empty sheet
+            // would only cover the verses and the buttons under it.
+            if (m_sheetOpen && !m_services.actions->hasSelection())
+                closeSheet();
         });
     }
     if (m_services.progress)
@@ -406,14 +412,39 @@ QVariantList BibleScreenLogic::bookCards(const QString &query)
         if (!b.name.isEmpty())
             all.append(QVariantMap{{QStringLiteral("name"), b.name}, {QStringLiteral("chapters"), b.chapters}});
     }
+    // A typed reference ("ps 119:105") lists the books its book part names.
+    const auto reference = PassageReference::parse(query);
+    const QString bookQuery = reference ? reference->book : query;
     QVariantList out;
-    for (const QVariantMap &book : BookAbbreviationMatcher::filterBooksByQuery(query, all)) {
+    for (const QVariantMap &book : BookAbbreviationMatcher::filterBooksByQuery(bookQuery, all)) {
         const int n = std::max(1, book.value(QStringLiteral("chapters")).toInt());
         out.append(QVariantMap{{QStringLiteral("name"), book.value(QStringLiteral("name"))},
                                {QStringLiteral("label"), n == 1 ? QStringLiteral("1 Chapter")
                                                                 : QStringLiteral("%1 Chapters").arg(n)}});
     }
     return out;
+}
+
+QString BibleScreenLogic::openTypedReference(const QString &text)
+{
+    const auto reference = PassageReference::parse(text);
+    if (!reference)
+        return QStringLiteral("Type a book and a chapter, such as John 3:16.");
+    const auto books = m_database->getOrderedBooks(translationKey());
+    const QStringList matches =
+        books ? BookAbbreviationMatcher::filterBookNamesByQuery(reference->book, *books) : QStringList();
+    if (matches.isEmpty())
+        return QStringLiteral("No book matches \"%1\".").arg(reference->book);
+    // Books come in Bible order, so "j 3" means John before Jude.
+    const QString book = matches.first();
+    const auto chapters = m_database->getChaptersInBook(book, translationKey());
+    if (!chapters || !chapters->contains(reference->chapter))
+        return QStringLiteral("%1 has no chapter %2.").arg(book).arg(reference->chapter);
+    const int verse = reference->verse.value_or(1);
+    if (!verseNumbers(book, reference->chapter).contains(verse))
+        return QStringLiteral("%1 %2 has no verse %3.").arg(book).arg(reference->chapter).arg(verse);
+    openBookChapterVerse(book, reference->chapter, verse, false);
+    return {};
 }
 
 QVariantList BibleScreenLogic::chapterNumbers(const QString &book)
@@ -450,8 +481,20 @@ void BibleScreenLogic::toggleReadAloud()
         pauseTts();
     else if (isPaused())
         resumeTts();
-    else
+    else {
+        // Listening counts once the engine really speaks: one without a
+        // voice or a sound device fails after the request instead.
+        m_reportWhenSpeaking = true;
         speakCurrentChapter();
+    }
+    reportIfSpeaking();
+}
+
+void BibleScreenLogic::reportIfSpeaking()
+{
+    if (!m_reportWhenSpeaking || !isSpeaking())
+        return;
+    m_reportWhenSpeaking = false;
     reportFirstTime(QStringLiteral("first_tts"));
 }
 

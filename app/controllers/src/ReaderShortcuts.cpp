@@ -4,9 +4,38 @@
 
 namespace tessarine {
 
+namespace {
+
+// The keys that move through the chapter. Unlike the other shortcuts they
+// repeat while held, as scrolling does in any reader.
+ReaderShortcuts::Action scrollAction(int key, bool shift)
+{
+    using Action = ReaderShortcuts::Action;
+    if (shift)
+        return key == Qt::Key_Space ? Action::PageUp : Action::None;
+    switch (key) {
+    case Qt::Key_PageDown:
+    case Qt::Key_Space: return Action::PageDown;
+    case Qt::Key_PageUp: return Action::PageUp;
+    case Qt::Key_Down: return Action::LineDown;
+    case Qt::Key_Up: return Action::LineUp;
+    case Qt::Key_Home: return Action::ChapterStart;
+    case Qt::Key_End: return Action::ChapterEnd;
+    default: return Action::None;
+    }
+}
+
+} // namespace
+
 ReaderShortcuts::Action ReaderShortcuts::actionFor(int key, const Situation &s)
 {
-    if (!s.screenActive || s.autoRepeat || !s.onMainPage || s.inTextField || s.modifierHeld)
+    if (!s.screenActive || !s.onMainPage || s.inTextField)
+        return Action::None;
+    if (s.modifierHeld && !s.onlyShiftHeld)
+        return Action::None;
+    if (const Action scroll = scrollAction(key, s.modifierHeld); scroll != Action::None)
+        return scroll;
+    if (s.autoRepeat || s.modifierHeld)
         return Action::None;
     switch (key) {
     case Qt::Key_Q: return Action::PreviousChapter;
@@ -50,6 +79,12 @@ QString ReaderShortcuts::traceLine(Action action)
     case Action::SecondaryBookPicker: return QStringLiteral("Open Secondary Book Picker (k)");
     case Action::SecondaryChapterPicker: return QStringLiteral("Open Secondary Chapter Picker (l)");
     case Action::SecondaryTranslationPicker: return QStringLiteral("Change Secondary Translation (i)");
+    case Action::PageDown: return QStringLiteral("Scroll down a page");
+    case Action::PageUp: return QStringLiteral("Scroll up a page");
+    case Action::LineDown: return QStringLiteral("Scroll down a line");
+    case Action::LineUp: return QStringLiteral("Scroll up a line");
+    case Action::ChapterStart: return QStringLiteral("Scroll to the chapter's start");
+    case Action::ChapterEnd: return QStringLiteral("Scroll to the chapter's end");
     }
     return {};
 }

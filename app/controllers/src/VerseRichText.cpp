@@ -1,5 +1,7 @@
 #include "tessarine/app/VerseRichText.h"
 
+#include <QRegularExpression>
+
 namespace tessarine {
 namespace {
 
@@ -9,7 +11,10 @@ const QString kLinkScheme = QStringLiteral("strongs:");
 // bold (dark when its verse is highlighted, so it reads on the colour).
 QString tagStyle(const VerseRichText::Style &style)
 {
-    const QString colour = !style.dark && style.highlighted ? QStringLiteral("#212121") : QStringLiteral("#2196F3");
+    static const QRegularExpression plainColour(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+    const QString colour = plainColour.match(style.tagColour).hasMatch() ? style.tagColour
+                           : !style.dark && style.highlighted ? QStringLiteral("#212121")
+                                                              : QStringLiteral("#2196F3");
     const QString weight = style.dark ? QStringLiteral("400") : QStringLiteral("700");
     return QStringLiteral("color:%1; font-size:15px; font-weight:%2; text-decoration:none").arg(colour, weight);
 }

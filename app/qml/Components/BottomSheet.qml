@@ -26,7 +26,7 @@ Popup {
     property real minFraction: heightFraction
     property real maxFraction: heightFraction
     property bool showHandle: true
-    property color sheetColor: ThemeController.isDark ? "#1B1A27" : "#EEEEEE"
+    property color sheetColor: AppPalette.sheet
     property real cornerRadius: 24
     // How far below its minimum height the sheet must be dragged to close.
     property real dismissDistance: 80
@@ -63,6 +63,8 @@ Popup {
     // the sheet's controls take the theme from the controller directly.
     Material.theme: ThemeController.isDark ? Material.Dark : Material.Light
     Material.accent: ThemeController.isDark ? Material.color(Material.Indigo, Material.Shade200) : Material.Indigo
+    // Buttons show their texts as written; Material would upper-case them.
+    font.capitalization: Font.MixedCase
     modal: true
     dim: modal
     focus: modal
@@ -88,7 +90,7 @@ Popup {
     }
 
     Overlay.modal: Rectangle {
-        color: Qt.rgba(0, 0, 0, 0.45)
+        color: AppPalette.backdrop
     }
 
     // Set while the window is handling a press. A modal sheet's own

@@ -4,16 +4,12 @@ import QtQuick.Controls.Material
 import Tessarine
 
 // A question with a cancel and a confirming button; accepted() on confirm.
-Dialog {
+AppDialog {
     id: dialog
     property alias text: body.text
     property string confirmText: "OK"
     property string cancelText: "Cancel"
-    anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 400, 420)
-    modal: true
-    closePolicy: Popup.CloseOnPressOutside
-    font.family: FontProvider.fontFamily
 
     Label {
         id: body
@@ -25,14 +21,12 @@ Dialog {
             objectName: "confirmCancel"
             text: dialog.cancelText
             flat: true
-            font.capitalization: Font.MixedCase
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
         Button {
             objectName: "confirmAccept"
             text: dialog.confirmText
             flat: true
-            font.capitalization: Font.MixedCase
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
     }

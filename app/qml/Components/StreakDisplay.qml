@@ -13,6 +13,8 @@ Item {
     property string fontFamily: ""
 
     readonly property var colors: ProgressVisuals.streakColors(streak)
+    // What the display sits on; the count is kept readable against it.
+    property color backdrop: AppPalette.headerTop
     readonly property int badgeSize: 26
     // Room around the badge for the glow, so it is not clipped by the canvas.
     readonly property int glowRadius: 6
@@ -124,7 +126,9 @@ Item {
                     x: -parent.x
                     text: label.text
                     font: label.font
-                    color: root.colorAt(number.width > 0 ? (parent.x + parent.width / 2) / number.width : 0)
+                    // The tier's colour, shaded where it would not read on the bar behind.
+                    color: AppPalette.readableOn(root.colorAt(number.width > 0 ? (parent.x + parent.width / 2) / number.width : 0),
+                                                 root.backdrop)
                 }
             }
         }

@@ -10,6 +10,9 @@ Text {
     property bool isStudyMode: false
     property bool isHighlighted: false
     property bool dark: ThemeController.isDark
+    // Chosen by the tile from AppPalette so both read on the verse's body.
+    property color textColor: isHighlighted || dark ? "white" : "#212121"
+    property string tagColor: ""
 
     // A Strong's number was tapped: "strongs:<tag>".
     signal strongsActivated(string link)
@@ -17,12 +20,12 @@ Text {
     objectName: "verseBody"
     textFormat: Text.RichText
     wrapMode: Text.Wrap
-    color: isHighlighted || dark ? "white" : "#212121"
+    color: textColor
     font.family: FontProvider.fontFamily
     font.pixelSize: FontSizeProvider.fontSize
     font.letterSpacing: 0.1
     lineHeight: 1.5
-    text: VerseFormatter.format(verseText, isStudyMode, dark, isHighlighted)
+    text: VerseFormatter.format(verseText, isStudyMode, dark, isHighlighted, tagColor)
     onLinkActivated: link => strongsActivated(link)
 
     // A mode change cross-fades the text.

@@ -27,10 +27,9 @@ Page {
     readonly property string translationKey: BibleScreenLogic.verses.length > 0
                                              ? BibleScreenLogic.verses[0].translation_key : ""
     readonly property bool studyModeAvailable: translationKey === "KJV"
-    readonly property color accent: dark ? Material.color(Material.Indigo, Material.Shade200)
-                                         : Material.color(Material.Indigo)
+    readonly property color accent: AppPalette.accent
 
-    background: Rectangle { color: screen.dark ? "#1B1A27" : "#DEDFEE" }
+    background: Rectangle { color: AppPalette.page }
 
     // --- Header: the app bar row and the control bar ---
 
@@ -38,7 +37,7 @@ Page {
         Rectangle {
             width: parent.width
             height: 52
-            color: screen.dark ? "#0F0F16" : Material.color(Material.Indigo, Material.Shade200)
+            color: AppPalette.headerTop
             RowLayout {
                 anchors.fill: parent
                 anchors.leftMargin: 8
@@ -48,7 +47,7 @@ Page {
                     objectName: "fontButton"
                     visible: !screen.isEmbedded
                     icon.source: "qrc:/qt/qml/Tessarine/icons/text-size.svg"
-                    icon.color: screen.dark ? Qt.rgba(1, 1, 1, 0.7) : "black"
+                    icon.color: AppPalette.text
                     onClicked: screen.openFontSettingsControl()
                     ToolTip.visible: hovered
                     ToolTip.text: "Adjust Font Settings"
@@ -69,7 +68,7 @@ Page {
         Rectangle {
             width: parent.width
             height: 52
-            color: screen.dark ? "#15141F" : Material.color(Material.Indigo, Material.Shade100)
+            color: AppPalette.headerBar
             RowLayout {
                 anchors.fill: parent
                 anchors.leftMargin: 12
@@ -238,6 +237,7 @@ Page {
             const target = targetY(index, alignment)
             if (animate) {
                 scroller.to = target
+                scroller.duration = 300
                 scroller.restart()
             } else {
                 contentY = target
@@ -248,6 +248,34 @@ Page {
             settle.alignment = alignment
             settle.passes = 3
             settle.start()
+        }
+
+        // One line of verse text: what the arrow keys move by.
+        readonly property real lineStep: Math.round(FontSizeProvider.fontSize * 1.5)
+
+        // The reader's own scrolling by keyboard: a short glide, clamped to
+        // the chapter, that hides and shows the buttons as any scroll does.
+        function scrollByKeys(delta) {
+            settle.stop()
+            placing = false
+            const from = scroller.running ? scroller.to : contentY
+            const limit = Math.max(originY, originY + contentHeight - height)
+            scroller.stop()
+            scroller.to = Math.max(originY, Math.min(limit, from + delta))
+            scroller.duration = 120
+            scroller.restart()
+        }
+
+        // Home and End: at once, since the rows between may not be laid out
+        // yet and a glide towards an estimated end would stop short.
+        function jumpToEdge(start) {
+            settle.stop()
+            scroller.stop()
+            placing = false
+            if (start)
+                positionViewAtBeginning()
+            else
+                positionViewAtEnd()
         }
 
         function targetY(index, alignment) {
@@ -589,6 +617,12 @@ Page {
             case KeyboardShortcuts.PlayPause: BibleScreenLogic.toggleReadAloud(); break
             case KeyboardShortcuts.StopReading: BibleScreenLogic.stopReadAloud(); break
             case KeyboardShortcuts.StepBack: screen.stepBack(); break
+            case KeyboardShortcuts.PageDown: verseList.scrollByKeys(verseList.height - verseList.lineStep); break
+            case KeyboardShortcuts.PageUp: verseList.scrollByKeys(-(verseList.height - verseList.lineStep)); break
+            case KeyboardShortcuts.LineDown: verseList.scrollByKeys(verseList.lineStep); break
+            case KeyboardShortcuts.LineUp: verseList.scrollByKeys(-verseList.lineStep); break
+            case KeyboardShortcuts.ChapterStart: verseList.jumpToEdge(true); break
+            case KeyboardShortcuts.ChapterEnd: verseList.jumpToEdge(false); break
             }
         }
     }
@@ -668,10 +702,12 @@ Page {
         contentItem: Text {
             id: label
             text: chip.text
+            // Book names come from translations: shown as written, never as markup.
+            textFormat: Text.PlainText
             font.bold: true
             font.pixelSize: 16
             font.family: FontProvider.fontFamily
-            color: screen.dark ? "white" : "black"
+            color: AppPalette.text
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
@@ -694,8 +730,8 @@ Page {
         width: 48
         height: 48
         icon.source: "qrc:/qt/qml/Tessarine/icons/" + iconName + ".svg"
-        icon.color: "white"
-        Material.background: screen.dark ? "#1F1D2E" : Material.color(Material.Indigo, Material.Shade300)
+        icon.color: AppPalette.fabIcon
+        Material.background: AppPalette.fab
         Material.elevation: 3
         ToolTip.visible: hovered
         ToolTip.text: tip
@@ -711,11 +747,12 @@ Page {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: BibleScreenLogic.currentBook.toUpperCase()
+            textFormat: Text.PlainText
             font.weight: Font.Light
             font.pixelSize: FontSizeProvider.fontSize - 4
             font.letterSpacing: 2
             font.family: FontProvider.fontFamily
-            color: screen.dark ? Qt.rgba(1, 1, 1, 0.7) : Qt.rgba(0, 0, 0, 0.6)
+            color: AppPalette.mutedText
         }
         Text {
             objectName: "chapterTitle"
@@ -727,7 +764,7 @@ Page {
             font.family: FontProvider.fontFamily
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 12
-            color: screen.dark ? "white" : "#212121"
+            color: AppPalette.text
         }
         // A new chapter slides and fades in.
         Connections {
@@ -745,6 +782,10 @@ Page {
         id: completion
         implicitHeight: 84
         readonly property bool completed: BibleScreenLogic.currentChapterCompleted
+        readonly property color tint: completed ? Material.color(Material.Green) : screen.accent
+        readonly property color fill: AppPalette.tint(tint, completed ? 0.15 : 0.12, AppPalette.page)
+        // Green and the accent darkened as far as the pill's own fill needs.
+        readonly property color ink: AppPalette.readableOn(tint, fill)
         onCompletedChanged: pop.restart()
         AbstractButton {
             id: pill
@@ -755,10 +796,10 @@ Page {
             onClicked: completion.completed ? unmarkDialog.open() : BibleScreenLogic.markCurrentChapterCompleted()
             background: Rectangle {
                 radius: height / 2
-                color: completion.completed ? Qt.alpha(Material.color(Material.Green), 0.15)
-                                            : Qt.alpha(screen.accent, pill.hovered ? 0.2 : 0.12)
+                color: pill.hovered && !completion.completed ? AppPalette.tint(completion.tint, 0.2, AppPalette.page)
+                                                             : completion.fill
                 border.width: 1
-                border.color: completion.completed ? Material.color(Material.Green) : screen.accent
+                border.color: completion.ink
             }
             contentItem: Row {
                 id: content
@@ -767,7 +808,7 @@ Page {
                     visible: completion.completed
                     anchors.verticalCenter: parent.verticalCenter
                     glyph: "check-seal"
-                    color: Material.color(Material.Green)
+                    color: completion.ink
                 }
                 Text {
                     objectName: "completionText"
@@ -776,7 +817,7 @@ Page {
                     font.bold: completion.completed
                     font.pixelSize: 15
                     font.family: FontProvider.fontFamily
-                    color: completion.completed ? Material.color(Material.Green) : screen.accent
+                    color: completion.ink
                 }
             }
         }

@@ -5,7 +5,7 @@ import Tessarine
 
 // Writing a note: "Add Note to Selected Verses" for the selection, "Edit
 // Note" for an existing one. saved() carries the trimmed text.
-Dialog {
+AppDialog {
     id: dialog
     objectName: "noteDialog"
     property bool editing: false
@@ -28,11 +28,6 @@ Dialog {
     }
 
     title: editing ? "Edit Note" : "Add Note to Selected Verses"
-    anchors.centerIn: parent
-    width: Math.min(parent ? parent.width - 48 : 480, 480)
-    modal: true
-    closePolicy: Popup.CloseOnPressOutside
-    font.family: FontProvider.fontFamily
     onOpened: field.forceActiveFocus()
 
     ScrollView {

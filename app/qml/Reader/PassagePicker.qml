@@ -36,7 +36,8 @@ BottomSheet {
         stage = "chapters"
         if (!opened)
             open()
-        forceActiveFocus()
+        // The hidden search field must not keep the keyboard.
+        numberGrid.forceActiveFocus()
     }
     function showVerses(book, chapter) {
         picker.book = book
@@ -45,7 +46,7 @@ BottomSheet {
         stage = "verses"
         if (!opened)
             open()
-        forceActiveFocus()
+        numberGrid.forceActiveFocus()
     }
 
     ColumnLayout {
@@ -70,6 +71,7 @@ BottomSheet {
                 Layout.fillWidth: true
                 text: picker.stage === "chapters" ? picker.book + " - Select Chapter"
                                                   : picker.book + " " + picker.chapter + " - Select Verse"
+                textFormat: Text.PlainText
                 font.bold: true
                 font.pixelSize: 18
                 font.family: FontProvider.fontFamily
@@ -84,9 +86,28 @@ BottomSheet {
             Layout.fillWidth: true
             placeholderText: "Search"
             font.family: FontProvider.fontFamily
-            onTextChanged: if (picker.stage === "books") picker.cards = BibleScreenLogic.bookCards(text)
+            onTextChanged: {
+                picker.message = ""
+                if (picker.stage === "books")
+                    picker.cards = BibleScreenLogic.bookCards(text)
+            }
+            // Enter opens a typed reference ("ps 119:105"), or the first book listed.
+            onAccepted: picker.openTyped(text)
             // Typing keys are letters here, but Escape still closes the picker.
             Keys.onEscapePressed: picker.close()
+        }
+
+        Label {
+            objectName: "pickerMessage"
+            visible: picker.stage === "books" && (picker.message !== "" || picker.cards.length === 0)
+            Layout.fillWidth: true
+            text: picker.message !== "" ? picker.message : "No books found."
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: 15
+            font.family: FontProvider.fontFamily
+            color: picker.message !== "" ? AppPalette.readableOn(Material.color(Material.Red), picker.sheetColor)
+                                         : AppPalette.mutedText
         }
 
         GridView {
@@ -121,6 +142,7 @@ BottomSheet {
                         Text {
                             width: parent.width - 24
                             text: modelData.name
+                            textFormat: Text.PlainText
                             font.bold: true
                             font.pixelSize: 16
                             font.family: FontProvider.fontFamily
@@ -180,6 +202,24 @@ BottomSheet {
                     }
                 }
             }
+        }
+    }
+
+    // Why the typed reference could not be opened; "" while there is nothing to say.
+    property string message: ""
+
+    function openTyped(text) {
+        message = ""
+        if (text.trim() === "")
+            return
+        if (/\d\s*$/.test(text)) {
+            const reason = BibleScreenLogic.openTypedReference(text)
+            if (reason === "")
+                close()
+            else
+                message = reason
+        } else if (cards.length > 0) {
+            showChapters(cards[0].name, backToBooks)
         }
     }
 

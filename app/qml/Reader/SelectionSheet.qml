@@ -99,6 +99,9 @@ BottomSheet {
             border.width: 1
             border.color: Qt.alpha(button.tint, 0.9)
         }
+        // The label and icon in the button's colour, shaded until they
+        // read on its tint over the sheet.
+        readonly property color ink: AppPalette.readableOn(tint, AppPalette.tint(tint, 0.15, sheet.sheetColor))
         contentItem: Item {
         Column {
             anchors.centerIn: parent
@@ -106,14 +109,14 @@ BottomSheet {
             Icon {
                 anchors.horizontalCenter: parent.horizontalCenter
                 glyph: button.iconName
-                color: button.tint
+                color: button.ink
                 width: 22
                 height: 22
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: button.label
-                color: button.tint
+                color: button.ink
                 font.bold: true
                 font.pixelSize: 14
                 font.family: FontProvider.fontFamily

@@ -13,7 +13,11 @@ Item {
     required property int index
     property bool embedded: false
     readonly property int verse: row.verse
-    readonly property bool dark: ThemeController.isDark
+    // Read from the palette as one set, again whenever the theme changes.
+    readonly property var colours: {
+        AppPalette.dark
+        return AppPalette.verseColours(highlightColor, selected)
+    }
     // Re-read whenever records, the selection or the chapter change.
     readonly property var decoration: {
         BibleScreenLogic.annotationsRevision
@@ -50,16 +54,16 @@ Item {
         width: 30
         height: 30
         radius: 15
-        color: tile.selected ? Material.color(Material.Blue) : "transparent"
+        color: tile.selected ? AppPalette.verseNumberCircle : "transparent"
         border.width: tile.isTarget && !tile.selected ? 2 : 0
-        border.color: Material.color(Material.Blue)
+        border.color: AppPalette.verseNumberCircle
         Text {
             anchors.centerIn: parent
             text: tile.verse
             font.bold: true
             font.family: FontProvider.fontFamily
             font.pixelSize: 13
-            color: tile.selected ? "white" : (tile.dark ? "#9E9E9E" : "#757575")
+            color: { AppPalette.dark; return AppPalette.verseNumber(tile.selected) }
         }
     }
 
@@ -72,11 +76,9 @@ Item {
         y: 2
         height: text.implicitHeight + 16
         radius: 10
-        color: tile.selected ? Qt.rgba(0.13, 0.59, 0.95, 0.2)
-               : tile.highlightColor !== "" ? Qt.alpha(tile.highlightColor, tile.dark ? 0.25 : 1.0)
-               : "transparent"
+        color: tile.colours.body
         border.width: tile.selected || tile.isTarget ? 1.5 : 0
-        border.color: Material.color(Material.Blue)
+        border.color: AppPalette.verseNumberCircle
         Behavior on color { ColorAnimation { duration: 150 } }
 
         VerseText {
@@ -89,6 +91,8 @@ Item {
             verseText: tile.row.text || ""
             isStudyMode: BibleScreenLogic.isStudyMode
             isHighlighted: tile.highlightColor !== ""
+            textColor: tile.colours.text
+            tagColor: tile.colours.tag
             onStrongsActivated: link => tile.strongsActivated(link)
         }
 
@@ -107,8 +111,7 @@ Item {
                 visible: tile.decoration.showBookmark
                 icon: "bookmark"
                 label: tile.decoration.rangeLabel
-                tint: tile.decoration.bookmarkIconWhite ? "white"
-                      : tile.dark ? Material.color(Material.Amber) : Material.color(Material.Indigo)
+                tint: tile.colours.bookmark
                 onTapped: tile.bookmarkTapped(tile.verse)
             }
             Item {
@@ -121,7 +124,7 @@ Item {
                 visible: tile.decoration.showNote
                 icon: "note"
                 label: tile.decoration.rangeLabel
-                tint: tile.decoration.noteIconWhite ? "white" : Material.color(Material.Green)
+                tint: tile.colours.note
                 onTapped: tile.noteTapped(tile.verse, tile.decoration.note)
             }
         }

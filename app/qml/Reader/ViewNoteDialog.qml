@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Tessarine
 
 // A stored note, with Close, Edit and Delete.
-Dialog {
+AppDialog {
     id: dialog
     objectName: "viewNoteDialog"
     property int verse: 0
@@ -20,11 +20,6 @@ Dialog {
         open()
     }
 
-    anchors.centerIn: parent
-    width: Math.min(parent ? parent.width - 48 : 480, 480)
-    modal: true
-    closePolicy: Popup.CloseOnPressOutside
-    font.family: FontProvider.fontFamily
 
     header: RowLayout {
         Label {

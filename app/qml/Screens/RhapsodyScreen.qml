@@ -5,10 +5,9 @@ import QtWebEngine
 import Tessarine
 
 // The daily devotional tab: the devotional website in a web view under a
-// heading, with back, forward and reload buttons. Pages that fail to load
-// are shown as the web view shows them; the error screen is only for a
-// web view that cannot do what it is asked, such as an address that is not
-// http or https.
+// heading, with back, forward and reload buttons. A page that fails to
+// load, or an address the view may not open (not http or https), shows the
+// error screen with Retry.
 Page {
     id: screen
     objectName: "rhapsodyScreen"
@@ -23,7 +22,7 @@ Page {
     property bool hasError: false
 
     readonly property bool dark: ThemeController.isDark
-    readonly property color pageColor: dark ? "#1B1A27" : Material.color(Material.Indigo, Material.Shade200)
+    readonly property color pageColor: AppPalette.devotionalPage
     readonly property color buttonColor: Qt.alpha(dark ? "#32304B" : Material.color(Material.Indigo, Material.Shade400), 0.4)
 
     // Why address may not be opened, or "" when it may. Only http and https
@@ -98,7 +97,7 @@ Page {
             y: 20
             width: parent.width - 32
             text: "Rhapsody of Realities - Daily Devotional"
-            color: "white"
+            color: AppPalette.devotionalHeading
             elide: Text.ElideRight
             font.pixelSize: 20
             font.family: FontProvider.fontFamily
@@ -121,9 +120,17 @@ Page {
                     if (loadingInfo.status === WebEngineView.LoadStartedStatus) {
                         screen.isLoading = true
                         screen.hasError = false
-                    } else {
-                        screen.isLoading = false
-                        screen.isInitializing = false
+                        return
+                    }
+                    screen.isLoading = false
+                    screen.isInitializing = false
+                    // The engine's own error page ("This site can't be
+                    // reached") is no page for a reader: any failed load of
+                    // the page itself shows our error screen and Retry.
+                    if (loadingInfo.status === WebEngineView.LoadFailedStatus) {
+                        DebugLog.write("Windows WebView load error: " + loadingInfo.errorString
+                                       + " (" + loadingInfo.errorCode + ") for " + loadingInfo.url)
+                        screen.hasError = true
                     }
                 }
                 // There are no other windows: a page that opens one gets
@@ -162,14 +169,14 @@ Page {
             width: 96
             height: 96
             glyph: "cloud-off"
-            color: "white"
+            color: AppPalette.devotionalHeading
         }
         Label {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: "Couldn't load Rhapsody."
-            color: "white"
+            color: AppPalette.devotionalHeading
             font.pixelSize: 18
             font.family: FontProvider.fontFamily
         }

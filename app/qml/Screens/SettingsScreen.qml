@@ -72,6 +72,7 @@ Item {
     }
     // The save dialog answered: write the backup there.
     function exportChosen(fileUrl) {
+        DebugLog.write("Export destination chosen: " + fileUrl)
         BackupController.exportTo(fileUrl, exportPassword.edited ? exportPassword.text : null)
         exportPassword.text = ""
     }
@@ -204,14 +205,11 @@ Item {
 
     // --- Backup and restore dialogs ---
 
-    Dialog {
+    AppDialog {
         id: manageDataDialog
         objectName: "manageDataDialog"
         title: "Manage Data"
-        anchors.centerIn: parent
         width: Math.min(parent.width - 48, 440)
-        modal: true
-        font.family: FontProvider.fontFamily
         Label { text: "Choose an option"; wrapMode: Text.Wrap }
         footer: DialogButtonBox {
             alignment: Qt.AlignRight
@@ -219,14 +217,12 @@ Item {
                 objectName: "manageCancel"
                 text: "Cancel"
                 flat: true
-                font.capitalization: Font.MixedCase
                 onClicked: manageDataDialog.close()
             }
             Button {
                 objectName: "manageExport"
                 text: "Create backup"
                 flat: true
-                font.capitalization: Font.MixedCase
                 onClicked: {
                     manageDataDialog.close()
                     screen.startExport()
@@ -236,7 +232,6 @@ Item {
                 objectName: "manageImport"
                 text: "Restore from file"
                 flat: true
-                font.capitalization: Font.MixedCase
                 onClicked: {
                     manageDataDialog.close()
                     screen.startImport()
@@ -245,15 +240,12 @@ Item {
         }
     }
 
-    Dialog {
+    AppDialog {
         id: passwordDialog
         objectName: "exportPasswordDialog"
         title: "Optional Password"
-        anchors.centerIn: parent
         width: Math.min(parent.width - 48, 440)
-        modal: true
         closePolicy: Popup.NoAutoClose
-        font.family: FontProvider.fontFamily
         onOpened: exportPassword.forceActiveFocus()
         TextField {
             id: exportPassword
@@ -271,7 +263,6 @@ Item {
                 objectName: "exportCancel"
                 text: "Cancel"
                 flat: true
-                font.capitalization: Font.MixedCase
                 onClicked: {
                     exportPassword.text = ""
                     passwordDialog.close()
@@ -282,7 +273,6 @@ Item {
                 objectName: "exportConfirm"
                 text: "Export"
                 flat: true
-                font.capitalization: Font.MixedCase
                 onClicked: {
                     passwordDialog.close()
                     saveDialog.currentFolder = BackupController.defaultBackupFolder()
@@ -297,7 +287,9 @@ Item {
         id: saveDialog
         title: "Save Tessarine Backup"
         fileMode: FileDialog.SaveFile
-        nameFilters: ["All files (*)"]
+        acceptLabel: "Save"
+        nameFilters: ["Tessarine backups (*.tsn)", "All files (*)"]
+        defaultSuffix: "tsn"
         onAccepted: screen.exportChosen(selectedFile)
         onRejected: {
             DebugLog.write("Export cancelled by user.")
@@ -325,15 +317,12 @@ Item {
         onAccepted: BackupController.beginImport(fileUrl)
     }
 
-    Dialog {
+    AppDialog {
         id: decryptDialog
         objectName: "importPasswordDialog"
         title: "Enter Password"
-        anchors.centerIn: parent
         width: Math.min(parent.width - 48, 440)
-        modal: true
         closePolicy: Popup.NoAutoClose
-        font.family: FontProvider.fontFamily
         onOpened: importPassword.forceActiveFocus()
         TextField {
             id: importPassword
@@ -357,7 +346,6 @@ Item {
                 objectName: "decryptCancel"
                 text: "Cancel"
                 flat: true
-                font.capitalization: Font.MixedCase
                 onClicked: decryptDialog.answer(null)
             }
             Button {
@@ -365,7 +353,6 @@ Item {
                 objectName: "decryptConfirm"
                 text: "Decrypt"
                 flat: true
-                font.capitalization: Font.MixedCase
                 onClicked: decryptDialog.answer(importPassword.edited ? importPassword.text : null)
             }
         }

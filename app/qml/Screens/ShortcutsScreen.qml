@@ -13,7 +13,7 @@ Page {
 
     signal continueRequested()
 
-    readonly property color textColor: ThemeController.isDark ? "white" : Qt.rgba(0, 0, 0, 0.87)
+    readonly property color textColor: AppPalette.text
 
     readonly property var primaryKeys: [
         { key: "a", text: "Open primary book picker" },
@@ -24,6 +24,13 @@ Page {
         { key: "r", text: "Adjust font settings" },
         { key: "t", text: "Start / pause listening to the current chapter" },
         { key: "y", text: "Stop listening to the current chapter" }
+    ]
+    readonly property var readingKeys: [
+        { key: "Space", text: "Scroll down a page (also Page Down)" },
+        { key: "Shift+Space", text: "Scroll up a page (also Page Up)" },
+        { key: "\u2193 \u2191", text: "Scroll down or up a line" },
+        { key: "Home", text: "Go to the start of the chapter" },
+        { key: "End", text: "Go to the end of the chapter" }
     ]
     readonly property var splitKeys: [
         { key: "k", text: "Open secondary book picker" },
@@ -36,7 +43,7 @@ Page {
     title: "Keyboard Shortcuts"
 
     background: Rectangle {
-        color: ThemeController.isDark ? "#1B1A27" : "#DEDFEE"
+        color: AppPalette.page
     }
 
     header: ToolBar {
@@ -44,7 +51,7 @@ Page {
         Material.elevation: 1
         background: Rectangle {
             implicitHeight: 56
-            color: ThemeController.isDark ? "#0F0F16" : Material.color(Material.Indigo, Material.Shade200)
+            color: AppPalette.headerTop
         }
 
         Label {
@@ -136,6 +143,27 @@ Page {
 
                 Repeater {
                     model: shortcutsPage.primaryKeys
+                    KeyRow {
+                        required property var modelData
+                        keyText: modelData.key
+                        description: modelData.text
+                        Layout.leftMargin: 16
+                        Layout.rightMargin: 16
+                    }
+                }
+
+                Label {
+                    text: "While Reading:"
+                    font.pixelSize: 16
+                    font.bold: true
+                    color: shortcutsPage.textColor
+                    Layout.leftMargin: 16
+                    Layout.topMargin: 20
+                    Layout.bottomMargin: 10
+                }
+
+                Repeater {
+                    model: shortcutsPage.readingKeys
                     KeyRow {
                         required property var modelData
                         keyText: modelData.key

@@ -80,6 +80,29 @@ constexpr Row kShortForms[] = {
     {"Revelation of John", "rvj"},
 };
 
+// The normalised forms a query may take: itself and, when it begins with
+// 1, 2 or 3, the same with that digit as the Roman numeral many
+// translations spell it with ("1samuel" also as "isamuel").
+QStringList queryForms(const QString &normalized)
+{
+    QStringList forms{normalized};
+    static const char *const kRoman[] = {"i", "ii", "iii"};
+    const char16_t first = normalized.isEmpty() ? u'\0' : normalized.front().unicode();
+    if (first >= u'1' && first <= u'3')
+        forms.append(QLatin1String(kRoman[first - u'1']) + normalized.mid(1));
+    return forms;
+}
+
+bool matchesAny(const QString &name, const QStringList &forms)
+{
+    const QString normalized = BookAbbreviationMatcher::normalize(name);
+    for (const QString &form : forms) {
+        if (normalized.startsWith(form))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString BookAbbreviationMatcher::normalize(const QString &text)
@@ -120,9 +143,10 @@ QList<QVariantMap> BookAbbreviationMatcher::filterBooksByQuery(const QString &qu
                 return {book};
         }
     }
+    const QStringList forms = queryForms(q);
     QList<QVariantMap> result;
     for (const QVariantMap &book : books) {
-        if (normalize(book.value(QStringLiteral("name")).toString()).startsWith(q))
+        if (matchesAny(book.value(QStringLiteral("name")).toString(), forms))
             result.append(book);
     }
     return result;
@@ -136,9 +160,10 @@ QStringList BookAbbreviationMatcher::filterBookNamesByQuery(const QString &query
     const auto form = shortForms().constFind(q);
     if (form != shortForms().constEnd() && names.contains(*form))
         return {*form};
+    const QStringList forms = queryForms(q);
     QStringList result;
     for (const QString &name : names) {
-        if (normalize(name).startsWith(q))
+        if (matchesAny(name, forms))
             result.append(name);
     }
     return result;

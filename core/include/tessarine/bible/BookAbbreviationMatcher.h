@@ -10,7 +10,9 @@ namespace tessarine {
 
 // Filters book lists as the user types in a book picker or search filter:
 // a compact short form ("gn", "1co") selects its one book; otherwise every
-// book whose normalised name starts with the normalised query is kept.
+// book whose normalised name starts with the normalised query is kept. A
+// query that starts with 1, 2 or 3 also matches names spelt with I, II or
+// III ("1 samuel" finds "I Samuel").
 class BookAbbreviationMatcher
 {
 public:

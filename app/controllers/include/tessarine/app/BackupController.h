@@ -52,6 +52,11 @@ public:
 
     // The local path a file dialog's URL (or a plain path) names.
     static QString localPath(const QVariant &pathOrUrl);
+    // Where a backup chosen in the save dialog is written: its local path,
+    // with a name typed as an absolute path taken as that path (the
+    // dialog appends it to the folder it shows), and ".tsn" added to a name
+    // without a suffix. "" when nothing usable was chosen.
+    static QString saveTarget(const QVariant &chosen);
 
 signals:
     void busyChanged();

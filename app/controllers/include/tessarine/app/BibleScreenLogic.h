@@ -82,6 +82,11 @@ public:
     using TranslationGetter = std::function<QString()>;
 
     static constexpr int kPositionSaveDelayMs = 300;
+    // Where a verse the reader jumps to lands: its top on the list's top
+    // edge, so the whole verse and its mark are in view under the header.
+    // (A tenth of the viewport above the edge hid the verse's first lines,
+    // and for a chapter's first verse the heading and more.)
+    static constexpr double kJumpAlignment = 0.0;
 
     // database and progressBox (the "reading_progress" box) and tts must
     // outlive this object; none is owned. An empty activeTranslation reads
@@ -124,7 +129,7 @@ public:
     void scrollToVerseWhenReady(int verse, double alignment);
     // Scrolls (or jumps) to verse, retrying while the list is not attached;
     // done(false) when the verse is missing or every attempt failed.
-    void scrollToVerseByNumber(int verse, bool animate, double alignment = -0.1,
+    void scrollToVerseByNumber(int verse, bool animate, double alignment = kJumpAlignment,
                                std::function<void(bool)> done = {});
     // As scrollToVerseByNumber, animated, without marking the verse.
     void scrollToVerseFromSearch(int verse, double alignment, std::function<void(bool)> done = {});
@@ -221,8 +226,13 @@ public:
     // --- Pickers ---
 
     // Book cards for the picker: maps with "name" and "label" ("1 Chapter",
-    // "50 Chapters"), filtered by a short form or name prefix.
+    // "50 Chapters"), filtered by a short form or name prefix, or by the book
+    // part of a typed reference.
     Q_INVOKABLE QVariantList bookCards(const QString &query);
+    // Opens a typed reference ("ps 119:105", "1 cor 13") at its verse (the
+    // chapter's first when none is typed); "" when it was opened, otherwise
+    // the reason for the reader (no such book, chapter or verse).
+    Q_INVOKABLE QString openTypedReference(const QString &text);
     // Chapter numbers of book in the active translation.
     Q_INVOKABLE QVariantList chapterNumbers(const QString &book);
     // Verse numbers of a chapter in the active translation.
@@ -231,7 +241,7 @@ public:
     // --- Read-aloud controls ---
 
     // Play/pause: pauses while speaking, resumes while paused, else reads
-    // the chapter; the first use is reported.
+    // the chapter; the first time speech really starts is reported.
     Q_INVOKABLE void toggleReadAloud();
     // Stops reading when speaking or paused.
     Q_INVOKABLE void stopReadAloud();
@@ -320,6 +330,8 @@ private:
     void report(const QString &actionId);
     std::function<void(const QString &)> celebration();
     void setSheetOpen(bool open);
+    // Reports the first read-aloud once a requested reading is under way.
+    void reportIfSpeaking();
     QList<int> sortedSelection() const;
 
     BibleDatabase *m_database;
@@ -328,6 +340,7 @@ private:
     QPointer<TtsService> m_tts;
     ReaderServices m_services;
     bool m_sheetOpen = false;
+    bool m_reportWhenSpeaking = false;
     int m_annotationsRevision = 0;
 
     QString m_currentBook;

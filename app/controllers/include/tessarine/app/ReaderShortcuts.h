@@ -26,6 +26,13 @@ public:
         SecondaryBookPicker,
         SecondaryChapterPicker,
         SecondaryTranslationPicker,
+        // Reading with the keyboard: the verse list moves, nothing else.
+        PageDown,
+        PageUp,
+        LineDown,
+        LineUp,
+        ChapterStart,
+        ChapterEnd,
     };
 
     struct Situation
@@ -34,6 +41,7 @@ public:
         bool onMainPage = false;     // no page is pushed over the main page
         bool inTextField = false;    // the focused item takes text
         bool modifierHeld = false;   // Control, Alt, Meta or Shift is down
+        bool onlyShiftHeld = false;  // of those, Shift alone (Shift+Space pages up)
         bool autoRepeat = false;     // a held key repeating
         bool splitView = false;
     };

@@ -18,6 +18,8 @@ public:
         bool studyMode = false;
         bool highlighted = false;
         bool dark = false;
+        // The tags' colour as "#rrggbb"; empty for the theme's default.
+        QString tagColour;
     };
 
     // The verse as rich text; empty text gives "".

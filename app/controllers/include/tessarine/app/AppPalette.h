@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+
+namespace tessarine {
+
+class ThemeController;
+
+// The colours the views paint with, for the current theme, in one place.
+// Every colour that carries text is checked against what lies behind it and
+// darkened (or lightened) to the nearest shade that reads at 4.5:1, so a
+// highlight, a tint or a theme never leaves text unreadable. Colours are
+// "#rrggbb" text, which QML takes for its color properties.
+class AppPalette : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool dark READ dark NOTIFY changed)
+    Q_PROPERTY(QString page READ page NOTIFY changed)
+    Q_PROPERTY(QString sheet READ sheet NOTIFY changed)
+    Q_PROPERTY(QString headerTop READ headerTop NOTIFY changed)
+    Q_PROPERTY(QString headerBar READ headerBar NOTIFY changed)
+    Q_PROPERTY(QString text READ text NOTIFY changed)
+    Q_PROPERTY(QString mutedText READ mutedText NOTIFY changed)
+    Q_PROPERTY(QString accent READ accent NOTIFY changed)
+    Q_PROPERTY(QString fab READ fab NOTIFY changed)
+    Q_PROPERTY(QString fabIcon READ fabIcon NOTIFY changed)
+    Q_PROPERTY(QString backdrop READ backdrop NOTIFY changed)
+    Q_PROPERTY(QString devotionalPage READ devotionalPage NOTIFY changed)
+    Q_PROPERTY(QString devotionalHeading READ devotionalHeading NOTIFY changed)
+    Q_PROPERTY(QString verseNumberCircle READ verseNumberCircle NOTIFY changed)
+
+public:
+    // The theme's own dark text, used where a lighter colour would not read.
+    static constexpr const char *kDarkText = "#212121";
+    // The selection's blue, painted at 20 % behind selected verses.
+    static constexpr const char *kSelectionBlue = "#2196F3";
+
+    // Follows theme (not owned; may be null: light theme).
+    explicit AppPalette(ThemeController *theme = nullptr, QObject *parent = nullptr);
+    // Without a theme controller: a fixed theme, for tests.
+    explicit AppPalette(bool dark, QObject *parent = nullptr);
+
+    bool dark() const;
+    QString page() const;
+    QString sheet() const;
+    QString headerTop() const;
+    QString headerBar() const;
+    QString text() const;
+    QString mutedText() const;
+    QString accent() const;
+    QString fab() const;
+    QString fabIcon() const;
+    // The colour laid over the page behind a modal dialog (with its opacity).
+    QString backdrop() const;
+    QString devotionalPage() const;
+    QString devotionalHeading() const;
+
+    // What a verse's body is painted with: the selection's blue tint when
+    // selected, else its highlight (opaque in the light theme, a quarter
+    // strength in the dark one), else the page. highlight is a stored
+    // "#rrggbb" colour or "" (an unparsable one counts as none).
+    Q_INVOKABLE QString verseBody(const QString &highlight, bool selected) const;
+    // The verse text on that body.
+    Q_INVOKABLE QString verseText(const QString &highlight, bool selected) const;
+    // A Strong's tag on that body.
+    Q_INVOKABLE QString tagText(const QString &highlight, bool selected) const;
+    // The bookmark and note markers (icon and range label) on that body.
+    Q_INVOKABLE QString bookmarkMarker(const QString &highlight, bool selected) const;
+    Q_INVOKABLE QString noteMarker(const QString &highlight, bool selected) const;
+    // All of the above at once, for a tile: "body" ("transparent" when the
+    // verse is neither selected nor highlighted), "text", "tag",
+    // "bookmark" and "note".
+    Q_INVOKABLE QVariantMap verseColours(const QString &highlight, bool selected) const;
+    // The verse number: on the page, or white on the filled circle when selected.
+    Q_INVOKABLE QString verseNumber(bool selected) const;
+    // The filled circle behind a selected verse's number, and the mark of a verse jumped to.
+    QString verseNumberCircle() const;
+
+    // foreground, or its nearest shade that reads on background.
+    Q_INVOKABLE QString readableOn(const QString &foreground, const QString &background) const;
+    // colour at opacity alpha over background, as an opaque colour.
+    Q_INVOKABLE QString tint(const QString &colour, double alpha, const QString &background) const;
+
+signals:
+    void changed();
+
+private:
+    QString pick(const char *dark, const char *light) const;
+
+    QPointer<ThemeController> m_theme;
+    bool m_fixedDark = false;
+};
+
+} // namespace tessarine

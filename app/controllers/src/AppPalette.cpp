@@ -1,0 +1,152 @@
+#include "tessarine/app/AppPalette.h"
+
+#include "tessarine/app/Contrast.h"
+#include "tessarine/app/ThemeController.h"
+
+namespace tessarine {
+namespace {
+
+constexpr const char *kWhite = "#ffffff";
+// The palette's purple and green: a marker on them is drawn white, as on
+// no other highlight.
+constexpr const char *kPurpleHighlight = "#8b3bfc";
+constexpr const char *kGreenHighlight = "#03c93e";
+
+Contrast::Rgb rgb(const QString &text)
+{
+    return Contrast::parse(text).value_or(Contrast::Rgb{});
+}
+
+Contrast::Rgb rgb(const char *text)
+{
+    return rgb(QString::fromLatin1(text));
+}
+
+// A stored highlight that parses; "" for none or an unparsable one.
+QString validHighlight(const QString &highlight)
+{
+    return highlight.size() == 7 && Contrast::parse(highlight) ? highlight.toLower() : QString();
+}
+
+} // namespace
+
+AppPalette::AppPalette(ThemeController *theme, QObject *parent)
+    : QObject(parent)
+    , m_theme(theme)
+{
+    if (theme)
+        connect(theme, &ThemeController::themeModeChanged, this, &AppPalette::changed);
+}
+
+AppPalette::AppPalette(bool dark, QObject *parent)
+    : QObject(parent)
+    , m_fixedDark(dark)
+{
+}
+
+bool AppPalette::dark() const
+{
+    return m_theme ? m_theme->isDark() : m_fixedDark;
+}
+
+QString AppPalette::pick(const char *darkColour, const char *lightColour) const
+{
+    return QString::fromLatin1(dark() ? darkColour : lightColour);
+}
+
+QString AppPalette::page() const { return pick("#1b1a27", "#dedfee"); }
+QString AppPalette::sheet() const { return pick("#1b1a27", "#eeeeee"); }
+QString AppPalette::headerTop() const { return pick("#0f0f16", "#9fa8da"); }
+QString AppPalette::headerBar() const { return pick("#15141f", "#c5cae9"); }
+QString AppPalette::text() const { return pick(kWhite, kDarkText); }
+QString AppPalette::mutedText() const { return readableOn(pick("#b0b0b0", "#757575"), page()); }
+QString AppPalette::accent() const { return readableOn(pick("#9fa8da", "#3f51b5"), page()); }
+// The floating buttons must stand out from the verses they float over.
+QString AppPalette::fab() const { return pick("#6a67a0", "#5c6bc0"); }
+QString AppPalette::fabIcon() const { return QString::fromLatin1(kWhite); }
+QString AppPalette::backdrop() const { return pick("#a6000000", "#73000000"); }
+QString AppPalette::devotionalPage() const { return pick("#1b1a27", "#9fa8da"); }
+QString AppPalette::devotionalHeading() const { return readableOn(QString::fromLatin1(kWhite), devotionalPage()); }
+
+QString AppPalette::verseBody(const QString &highlight, bool selected) const
+{
+    const QString colour = validHighlight(highlight);
+    if (selected)
+        return tint(QString::fromLatin1(kSelectionBlue), 0.2, page());
+    if (colour.isEmpty())
+        return page();
+    return dark() ? tint(colour, 0.25, page()) : colour;
+}
+
+QString AppPalette::verseText(const QString &highlight, bool selected) const
+{
+    const QString body = verseBody(highlight, selected);
+    const bool highlighted = !validHighlight(highlight).isEmpty();
+    const QString preferred = highlighted || dark() ? QString::fromLatin1(kWhite) : QString::fromLatin1(kDarkText);
+    // White that does not read on a light colour gives way to the theme's
+    // dark text before any other shade.
+    if (Contrast::ratio(rgb(preferred), rgb(body)) < Contrast::kMinimumRatio
+        && Contrast::ratio(rgb(kDarkText), rgb(body)) >= Contrast::kMinimumRatio)
+        return QString::fromLatin1(kDarkText);
+    return readableOn(preferred, body);
+}
+
+QString AppPalette::tagText(const QString &highlight, bool selected) const
+{
+    const bool highlighted = !validHighlight(highlight).isEmpty();
+    const char *preferred = !dark() && highlighted ? kDarkText : kSelectionBlue;
+    return readableOn(QString::fromLatin1(preferred), verseBody(highlight, selected));
+}
+
+QString AppPalette::bookmarkMarker(const QString &highlight, bool selected) const
+{
+    const QString preferred = validHighlight(highlight) == QLatin1String(kPurpleHighlight)
+                                  ? QString::fromLatin1(kWhite)
+                                  : pick("#ffc107", "#3f51b5");
+    return readableOn(preferred, verseBody(highlight, selected));
+}
+
+QString AppPalette::noteMarker(const QString &highlight, bool selected) const
+{
+    const QString preferred = validHighlight(highlight) == QLatin1String(kGreenHighlight)
+                                  ? QString::fromLatin1(kWhite)
+                                  : QStringLiteral("#4caf50");
+    return readableOn(preferred, verseBody(highlight, selected));
+}
+
+QVariantMap AppPalette::verseColours(const QString &highlight, bool selected) const
+{
+    const bool painted = selected || !validHighlight(highlight).isEmpty();
+    return {
+        {QStringLiteral("body"), painted ? verseBody(highlight, selected) : QStringLiteral("transparent")},
+        {QStringLiteral("text"), verseText(highlight, selected)},
+        {QStringLiteral("tag"), tagText(highlight, selected)},
+        {QStringLiteral("bookmark"), bookmarkMarker(highlight, selected)},
+        {QStringLiteral("note"), noteMarker(highlight, selected)},
+    };
+}
+
+QString AppPalette::verseNumber(bool selected) const
+{
+    if (selected)
+        return QString::fromLatin1(kWhite);
+    return mutedText();
+}
+
+QString AppPalette::verseNumberCircle() const
+{
+    // The darkest blue needed for a white number to read on it.
+    return readableOn(QString::fromLatin1(kSelectionBlue), QString::fromLatin1(kWhite));
+}
+
+QString AppPalette::readableOn(const QString &foreground, const QString &background) const
+{
+    return Contrast::toHex(Contrast::readable(rgb(foreground), rgb(background)));
+}
+
+QString AppPalette::tint(const QString &colour, double alpha, const QString &background) const
+{
+    return Contrast::toHex(Contrast::over(rgb(colour), alpha, rgb(background)));
+}
+
+} // namespace tessarine
