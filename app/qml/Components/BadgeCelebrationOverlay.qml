@@ -162,8 +162,9 @@ Item {
             y: -card.shadowRoom
             width: card.width + 2 * card.shadowRoom
             height: card.height + 2 * card.shadowRoom
-            readonly property color fromColor: root.dark ? "#1A237E" : "#5C6BC0"
-            readonly property color toColor: root.dark ? "#7986CB" : "#9FA8DA"
+            // Dark enough at both ends for the white texts to read on the whole card.
+            readonly property color fromColor: root.dark ? "#1A237E" : "#3949AB"
+            readonly property color toColor: "#5C6BC0"
             onFromColorChanged: requestPaint()
             onWidthChanged: requestPaint()
             onHeightChanged: requestPaint()
@@ -224,6 +225,7 @@ Item {
 
             Label {
                 objectName: "celebrationHeading"
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -236,6 +238,7 @@ Item {
 
             Label {
                 objectName: "celebrationTitle"
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -249,6 +252,7 @@ Item {
 
             Label {
                 objectName: "celebrationDescription"
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -260,11 +264,12 @@ Item {
 
             Label {
                 objectName: "celebrationReference"
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 text: root.known ? "\u2014 " + root.badge.reference : ""
-                color: Qt.rgba(1, 1, 1, 0.7)
+                color: Qt.rgba(1, 1, 1, 0.9)
                 font.family: root.family
                 font.pixelSize: 14
                 font.italic: true

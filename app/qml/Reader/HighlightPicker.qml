@@ -20,6 +20,7 @@ BottomSheet {
         spacing: 14
 
         Label {
+            textFormat: Text.PlainText
             Layout.alignment: Qt.AlignHCenter
             text: "Choose Highlight Color"
             font.bold: true
@@ -103,9 +104,11 @@ BottomSheet {
                 color: option.swatch
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: option.label
-                color: picker.dark ? option.swatch : Qt.darker(option.swatch, 1.6)
+                // The colour's own name in its colour, shaded until it reads on the tint.
+                color: AppPalette.readableOn(option.swatch, AppPalette.tint(option.swatch, 0.4, picker.sheetColor))
                 font.bold: true
                 font.pixelSize: 13
                 font.family: FontProvider.fontFamily

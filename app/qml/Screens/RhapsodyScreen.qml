@@ -93,6 +93,7 @@ Page {
         Label {
             id: heading
             objectName: "rhapsodyHeading"
+            textFormat: Text.PlainText
             x: 16
             y: 20
             width: parent.width - 32
@@ -172,6 +173,7 @@ Page {
             color: AppPalette.devotionalHeading
         }
         Label {
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -185,7 +187,10 @@ Page {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Retry"
             font.capitalization: Font.MixedCase
-            highlighted: true
+            // The palette's button colours: the dark theme's pale accent
+            // would leave the white label unreadable.
+            Material.background: AppPalette.fab
+            Material.foreground: AppPalette.fabIcon
             onClicked: screen.reload()
         }
     }
