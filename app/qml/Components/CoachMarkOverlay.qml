@@ -138,6 +138,7 @@ Item {
 
         Label {
             objectName: "coachTitle"
+            textFormat: Text.PlainText
             width: parent.width
             text: coach.currentStep ? coach.currentStep.title : ""
             color: "white"
@@ -147,6 +148,7 @@ Item {
         }
         Label {
             objectName: "coachText"
+            textFormat: Text.PlainText
             width: parent.width
             text: coach.currentStep ? coach.currentStep.text : ""
             color: "white"

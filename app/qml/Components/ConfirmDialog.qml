@@ -13,6 +13,7 @@ AppDialog {
 
     Label {
         id: body
+        textFormat: Text.PlainText
         width: dialog.availableWidth
         wrapMode: Text.Wrap
     }

@@ -19,6 +19,7 @@ Rectangle {
     Label {
         id: label
         objectName: "networkBannerText"
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         width: parent.width - 32
         horizontalAlignment: Text.AlignHCenter

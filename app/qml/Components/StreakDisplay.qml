@@ -106,6 +106,7 @@ Item {
         Text {
             id: label
             objectName: "streakNumber"
+            textFormat: Text.PlainText
             visible: false
             text: String(root.streak)
             font.family: root.fontFamily
@@ -123,6 +124,7 @@ Item {
                 clip: true
 
                 Text {
+                    textFormat: Text.PlainText
                     x: -parent.x
                     text: label.text
                     font: label.font

@@ -756,6 +756,7 @@ Page {
         }
         Text {
             objectName: "chapterTitle"
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: "Chapter " + BibleScreenLogic.currentChapter
@@ -812,6 +813,7 @@ Page {
                 }
                 Text {
                     objectName: "completionText"
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: completion.completed ? "Completed" : "Mark chapter as complete  ✓   "
                     font.bold: completion.completed

@@ -46,6 +46,7 @@ BottomSheet {
         Layout.rightMargin: 12
 
         Label {
+            textFormat: Text.PlainText
             text: "Font Settings"
             font.bold: true
             font.pixelSize: 20
@@ -64,6 +65,7 @@ BottomSheet {
     }
 
     Label {
+        textFormat: Text.PlainText
         text: "Scroll to change"
         font.pixelSize: 12
         color: fontSheet.captionColor
@@ -139,6 +141,7 @@ BottomSheet {
         Layout.rightMargin: 24
 
         Label {
+            textFormat: Text.PlainText
             text: "Drag to resize"
             font.pixelSize: 12
             color: fontSheet.captionColor
@@ -146,6 +149,7 @@ BottomSheet {
         }
         Label {
             objectName: "fontSizeValue"
+            textFormat: Text.PlainText
             text: Math.round(sizeSlider.value)
             font.bold: true
             color: fontSheet.textColor
@@ -160,6 +164,7 @@ BottomSheet {
         spacing: 8
 
         Label {
+            textFormat: Text.PlainText
             text: "14"
             color: fontSheet.textColor
         }
@@ -184,6 +189,7 @@ BottomSheet {
             }
         }
         Label {
+            textFormat: Text.PlainText
             text: "24"
             color: fontSheet.textColor
         }

@@ -58,6 +58,7 @@ BottomSheet {
             Item { implicitHeight: 16 }
             Label {
                 objectName: "lexiconWord"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: sheet.entryView.word || ""
                 color: "white"
@@ -69,6 +70,7 @@ BottomSheet {
             Item { implicitHeight: 4 }
             Label {
                 objectName: "lexiconShortGloss"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: sheet.entryView.shortGloss || ""
                 color: Qt.rgba(1, 1, 1, 0.7)
@@ -83,6 +85,7 @@ BottomSheet {
                 Layout.fillWidth: true
                 spacing: 6
                 Label {
+                    textFormat: Text.PlainText
                     text: "Gloss"
                     color: "white"
                     font.pixelSize: 20
@@ -118,6 +121,7 @@ BottomSheet {
                     Layout.bottomMargin: 20
                     spacing: 6
                     Label {
+                        textFormat: Text.PlainText
                         text: modelData.title
                         color: "white"
                         font.pixelSize: 18
@@ -151,6 +155,7 @@ BottomSheet {
         border.width: 1
         Label {
             id: label
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             font.bold: true
             font.family: FontProvider.fontFamily

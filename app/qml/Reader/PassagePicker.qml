@@ -152,6 +152,7 @@ BottomSheet {
                             color: picker.dark ? "white" : "#212121"
                         }
                         Text {
+                            textFormat: Text.PlainText
                             text: modelData.label
                             font.pixelSize: 13
                             font.family: FontProvider.fontFamily

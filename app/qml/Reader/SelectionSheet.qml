@@ -34,6 +34,7 @@ BottomSheet {
             Layout.fillWidth: true
             Label {
                 objectName: "selectionHeader"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: BibleScreenLogic.selectionHeader
                 font.bold: true
@@ -114,6 +115,7 @@ BottomSheet {
                 height: 22
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: button.label
                 color: button.ink

@@ -58,6 +58,7 @@ Item {
         border.width: tile.isTarget && !tile.selected ? 2 : 0
         border.color: AppPalette.verseNumberCircle
         Text {
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             text: tile.verse
             font.bold: true
@@ -150,6 +151,7 @@ Item {
                 color: marker.tint
             }
             Text {
+                textFormat: Text.PlainText
                 visible: marker.label !== ""
                 anchors.verticalCenter: parent.verticalCenter
                 text: marker.label

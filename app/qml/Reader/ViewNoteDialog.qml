@@ -23,6 +23,7 @@ AppDialog {
 
     header: RowLayout {
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             Layout.margins: 20
             text: "Note"

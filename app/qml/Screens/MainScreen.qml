@@ -160,6 +160,7 @@ Item {
                                                     : (main.dark ? Qt.rgba(1, 1, 1, 0.7) : Qt.rgba(0, 0, 0, 0.6))
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 text: tab.modelData.label
                                 font.pixelSize: 11

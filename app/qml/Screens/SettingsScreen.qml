@@ -166,6 +166,7 @@ Item {
                 }
                 contentItem: RowLayout {
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: modelData
                         font.family: modelData
@@ -210,7 +211,7 @@ Item {
         objectName: "manageDataDialog"
         title: "Manage Data"
         width: Math.min(parent.width - 48, 440)
-        Label { text: "Choose an option"; wrapMode: Text.Wrap }
+        Label { text: "Choose an option"; textFormat: Text.PlainText; wrapMode: Text.Wrap }
         footer: DialogButtonBox {
             alignment: Qt.AlignRight
             Button {

@@ -24,6 +24,7 @@ Page {
             running: true
         }
         Label {
+            textFormat: Text.PlainText
             Layout.alignment: Qt.AlignHCenter
             text: "Initializing Tessarine"
             font.bold: true
@@ -31,6 +32,7 @@ Page {
             font.family: FontProvider.fontFamily
         }
         Label {
+            textFormat: Text.PlainText
             Layout.alignment: Qt.AlignHCenter
             text: "This shouldn't take long"
             opacity: 0.7

@@ -56,6 +56,7 @@ Page {
 
         Label {
             objectName: "shortcutsTitle"
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             anchors.left: parent.left
             anchors.leftMargin: 16
@@ -90,6 +91,7 @@ Page {
             Label {
                 id: capLabel
                 objectName: "keyCap"
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: keyRow.keyText
                 font.bold: true
@@ -100,6 +102,7 @@ Page {
         Label {
             id: descriptionLabel
             objectName: "keyDescription"
+            textFormat: Text.PlainText
             anchors.left: cap.right
             anchors.leftMargin: 16
             anchors.right: parent.right
@@ -130,6 +133,7 @@ Page {
                 Item { implicitHeight: 16 }
 
                 Label {
+                    textFormat: Text.PlainText
                     text: "Navigate faster with these keyboard shortcuts:"
                     font.pixelSize: 18
                     font.bold: true
@@ -153,6 +157,7 @@ Page {
                 }
 
                 Label {
+                    textFormat: Text.PlainText
                     text: "While Reading:"
                     font.pixelSize: 16
                     font.bold: true
@@ -174,6 +179,7 @@ Page {
                 }
 
                 Label {
+                    textFormat: Text.PlainText
                     text: "In Split View:"
                     font.pixelSize: 16
                     font.bold: true

@@ -56,6 +56,7 @@ Popup {
                 ToolTip.text: "Close"
             }
             Label {
+                textFormat: Text.PlainText
                 anchors.left: closeButton.right
                 anchors.leftMargin: 6
                 anchors.right: parent.right
