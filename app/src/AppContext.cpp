@@ -8,6 +8,7 @@
 #include "tessarine/app/BibleScreenLogic.h"
 #include "tessarine/app/FontProvider.h"
 #include "tessarine/app/FontSizeProvider.h"
+#include "tessarine/app/StartupNotice.h"
 #include "tessarine/app/AppPalette.h"
 #include "tessarine/app/ThemeController.h"
 #include "tessarine/app/TtsService.h"
@@ -161,13 +162,19 @@ void AppContext::start()
 void AppContext::finishStart(const QList<AppFonts::FontFile> &fontFiles, bool opened, const QString &error)
 {
     AppFonts::registerFiles(fontFiles);
+    const std::optional<StartupNotice> notice =
+        startupNotice(m_database->openCondition(), m_database->movedAsideTo(), error);
     if (!opened) {
         logLine(QStringLiteral("❌ The Bible database is unavailable: ") + error);
+        if (notice)
+            m_bibleLogic->showUnavailable(notice->message);
         emit failed(error);
         return;
     }
     m_database->markAsInitialized();
     m_bibleLogic->init();
+    if (notice)
+        m_bibleLogic->showNotice(notice->title, notice->message);
     emit ready();
     QThreadPool::globalInstance()->start([database = m_database.get()] {
         if (const Status s = database->buildSearchIndex(); !s)

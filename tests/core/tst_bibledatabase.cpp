@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace tessarine;
@@ -309,15 +311,120 @@ TEST_F(BibleDatabaseTest, NewerSchemaFileIsNeverModified)
     EXPECT_FALSE(box->hasData(QStringLiteral("active_translation")));
 }
 
-TEST_F(BibleDatabaseTest, NotADatabaseIsUnavailable)
+// Each way the file can be found spoiled at launch: the reader must still
+// get the shipped text, and whatever was there must survive beside it.
+TEST_F(BibleDatabaseTest, DamagedFileIsKeptAsideAndReplaced)
 {
-    QFile f(dbPath());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(4096, 'x'));
-    f.close();
-    auto db = makeDb();
-    EXPECT_FALSE(db->open().isOk());
-    EXPECT_FALSE(db->getOrderedBooks(QStringLiteral("KJV")).isOk());
+    using Condition = BibleDatabase::OpenCondition;
+    const auto writeFile = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void(const QString &db)> spoil;
+        Condition expected;
+        const char *keptSuffix;  // what must lie beside it afterwards, "" for nothing
+    } cases[] = {
+        {"cut in half",
+         [](const QString &db) {
+             QFile f(db);
+             ASSERT_TRUE(f.resize(f.size() / 2));
+         },
+         Condition::Recreated, ""},
+        {"random bytes",
+         [&](const QString &db) {
+             QByteArray noise(64 * 1024, Qt::Uninitialized);
+             for (qsizetype i = 0; i < noise.size(); ++i)
+                 noise[i] = char((i * 7919 + 13) % 251);
+             writeFile(db, noise);
+         },
+         Condition::Recreated, ""},
+        {"a folder in its place",
+         [&](const QString &db) {
+             QFile::remove(db);
+             ASSERT_TRUE(QDir().mkpath(db));
+             writeFile(db + QStringLiteral("/inside"), "kept");
+         },
+         Condition::Recreated, ""},
+        {"zero bytes", [&](const QString &db) { writeFile(db, {}); }, Condition::Fine, nullptr},
+        {"a write-ahead log of garbage", [&](const QString &db) { writeFile(db + "-wal", QByteArray(4096, 'g')); },
+         Condition::Fine, "-wal"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString db = folder.filePath(QStringLiteral("tessarine.db"));
+        {
+            BibleDatabase first(db, assets(), box);
+            ASSERT_TRUE(first.open().isOk());
+        }
+        c.spoil(db);
+        const QFileInfo spoiled(QFileInfo(db).isDir() ? db + QStringLiteral("/inside") : db);
+        const QByteArray spoiledHash = QFileInfo(db).isDir() ? fileHash(db + QStringLiteral("/inside"))
+                                       : c.keptSuffix && *c.keptSuffix ? fileHash(db + c.keptSuffix)
+                                                                       : fileHash(db);
+
+        BibleDatabase reopened(db, assets(), box);
+        ASSERT_TRUE(reopened.open().isOk());
+        EXPECT_EQ(reopened.openCondition(), c.expected);
+        EXPECT_EQ(reopened.getChapterText(QStringLiteral("Genesis"), 1, QStringLiteral("KJV"))->size(), 3);
+
+        const QStringList aside =
+            QDir(folder.path()).entryList({QStringLiteral("*.damaged-*")}, QDir::Files | QDir::Dirs);
+        if (c.expected == Condition::Recreated) {
+            ASSERT_EQ(aside.size(), 1) << qPrintable(aside.join(u' '));
+            EXPECT_EQ(reopened.movedAsideTo(), folder.filePath(aside[0]));
+            const QString kept = folder.filePath(aside[0]);
+            EXPECT_EQ(QFileInfo(kept).isDir() ? fileHash(kept + QStringLiteral("/inside")) : fileHash(kept),
+                      spoiledHash);
+        } else if (c.keptSuffix) {
+            ASSERT_EQ(aside.size(), 1) << qPrintable(aside.join(u' '));
+            EXPECT_TRUE(aside[0].startsWith(QStringLiteral("tessarine.db") + c.keptSuffix));
+            EXPECT_EQ(fileHash(folder.filePath(aside[0])), spoiledHash);
+        } else {
+            EXPECT_TRUE(aside.isEmpty()) << qPrintable(aside.join(u' '));
+        }
+    }
+}
+
+TEST_F(BibleDatabaseTest, ReadOnlyFileSystemStillReads)
+{
+    tessarine::testing::SmallMount mount(8 * 1024 * 1024);
+    if (!mount.isMounted())
+        GTEST_SKIP() << qPrintable(mount.reason());
+    const QString db = mount.path() + QStringLiteral("/tessarine.db");
+    {
+        BibleDatabase first(db, assets(), box);
+        ASSERT_TRUE(first.open().isOk());
+    }
+    // A clean close leaves no -shm: reading must not need to make one.
+    ASSERT_FALSE(QFile::exists(db + QStringLiteral("-shm")));
+    ASSERT_TRUE(mount.makeReadOnly());
+
+    BibleDatabase reopened(db, assets(), box);
+    ASSERT_TRUE(reopened.open().isOk());
+    EXPECT_EQ(reopened.openCondition(), BibleDatabase::OpenCondition::ReadOnly);
+    EXPECT_EQ(reopened.getChapterText(QStringLiteral("Genesis"), 1, QStringLiteral("KJV"))->size(), 3);
+    EXPECT_FALSE(reopened.insertTranslationData(QStringLiteral("X"), QStringLiteral("X"), {}).isOk());
+}
+
+TEST_F(BibleDatabaseTest, FullDiskAtCreationSaysSoAndLeavesNothingHalfMade)
+{
+    tessarine::testing::SmallMount mount(256 * 1024);
+    if (!mount.isMounted())
+        GTEST_SKIP() << qPrintable(mount.reason());
+    // The real shipped text cannot fit in 256 KiB.
+    const QString db = mount.path() + QStringLiteral("/tessarine.db");
+    BibleDatabase full(db, tessarine::testing::buildAssetsDir(), box);
+    EXPECT_FALSE(full.open().isOk());
+    EXPECT_EQ(full.openCondition(), BibleDatabase::OpenCondition::StorageFull);
+    EXPECT_EQ(full.state(), BibleDatabase::State::Unavailable);
+    EXPECT_FALSE(box->hasData(QStringLiteral("active_translation")));
+    // Nothing was moved aside: the file was not damaged, only unfinished.
+    EXPECT_TRUE(QDir(mount.path()).entryList({QStringLiteral("*.damaged-*")}).isEmpty());
 }
 
 TEST_F(BibleDatabaseTest, SearchFindsVisibleAndStoredTextInBookNameOrder)

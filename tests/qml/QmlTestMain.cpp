@@ -1,5 +1,6 @@
 #include "AppContext.h"
 #include "DevSite.h"
+#include "SpoiledStorage.h"
 #include "TestSupport.h"
 
 #include "tessarine/backup/DataExportModel.h"
@@ -71,7 +72,9 @@ public slots:
         if (assets.isEmpty())
             assets = QStringLiteral(TESSARINE_BUILD_ASSETS_DIR);
         seedFirstRunFlags(qEnvironmentVariable("TESSARINE_TEST_ROUTE"));
-        m_context = std::make_unique<tessarine::AppContext>(m_dataDir.path(), assets);
+        m_storage = std::make_unique<SpoiledStorage>(qEnvironmentVariable("TESSARINE_TEST_STORAGE"), assets);
+        const QString dataDir = m_storage->folder().isEmpty() ? m_dataDir.path() : m_storage->folder();
+        m_context = std::make_unique<tessarine::AppContext>(dataDir, assets);
         m_context->start();
     }
 
@@ -79,12 +82,14 @@ public slots:
     {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine->rootContext()->setContextProperty(QStringLiteral("testFiles"), &m_files);
+        engine->rootContext()->setContextProperty(QStringLiteral("storage"), m_storage.get());
     }
 
     void cleanupTestCase()
     {
         m_context.reset();
         m_site.reset();
+        m_storage.reset();
     }
 
 private:
@@ -104,6 +109,7 @@ private:
     QTemporaryDir m_dataDir;
     TestFiles m_files;
     std::unique_ptr<tessarine::testing::DevSite> m_site;
+    std::unique_ptr<SpoiledStorage> m_storage;
     std::unique_ptr<tessarine::AppContext> m_context;
 };
 

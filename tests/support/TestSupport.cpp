@@ -10,6 +10,12 @@
 #include <QJsonObject>
 #include <QThread>
 
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace tessarine::testing {
 
 QString buildAssetsDir()
@@ -44,6 +50,50 @@ bool writeSealedBackup(const QString &path, const QByteArray &payload, const std
                                                 {QStringLiteral("passwordProtected"), password.has_value()}})
                           .toJson())
                   > 0;
+}
+
+SmallMount::SmallMount(qint64 bytes)
+{
+    if (geteuid() != 0) {
+        m_reason = QStringLiteral("mounting a small file system needs root");
+        return;
+    }
+    const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
+    if (::mount("tessarine-test", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, options.constData())
+        != 0) {
+        m_reason = QStringLiteral("cannot mount a tmpfs here: ") + QString::fromLocal8Bit(std::strerror(errno));
+        return;
+    }
+    m_mounted = true;
+}
+
+SmallMount::~SmallMount()
+{
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+}
+
+bool SmallMount::makeReadOnly()
+{
+    return m_mounted
+           && ::mount("tessarine-test", QFile::encodeName(m_dir.path()).constData(), "tmpfs",
+                      MS_REMOUNT | MS_RDONLY, nullptr)
+                  == 0;
+}
+
+bool SmallMount::fill()
+{
+    QFile filler(m_dir.path() + QStringLiteral("/.filler"));
+    // Unbuffered, so a write that does not fit fails here and not at close.
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray block(64 * 1024, '\0');
+    while (filler.write(block) == block.size()) {
+    }
+    // Then the last bytes that still fit.
+    while (filler.write(block.constData(), 512) == 512) {
+    }
+    return true;
 }
 
 } // namespace tessarine::testing

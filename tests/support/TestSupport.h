@@ -20,4 +20,29 @@ bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 5000);
 bool writeSealedBackup(const QString &path, const QByteArray &payload,
                        const std::optional<QString> &password = std::nullopt);
 
+// A small tmpfs mounted on a fresh folder for the life of the object, to
+// meet a full disk or a read-only file system for real. Mounting needs root:
+// isMounted() says whether it worked, and reason() why not.
+class SmallMount
+{
+public:
+    explicit SmallMount(qint64 bytes);
+    ~SmallMount();
+    SmallMount(const SmallMount &) = delete;
+    SmallMount &operator=(const SmallMount &) = delete;
+
+    bool isMounted() const { return m_mounted; }
+    QString reason() const { return m_reason; }
+    QString path() const { return m_dir.path(); }
+    // Remounts it read-only; false when that fails.
+    bool makeReadOnly();
+    // Fills the free space with one file, so the next write fails.
+    bool fill();
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+    QString m_reason;
+};
+
 } // namespace tessarine::testing

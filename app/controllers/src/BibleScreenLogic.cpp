@@ -657,6 +657,14 @@ QVariantList BibleScreenLogic::chaptersVariant() const
     return out;
 }
 
+void BibleScreenLogic::showUnavailable(const QString &message)
+{
+    if (m_unavailableMessage == message)
+        return;
+    m_unavailableMessage = message;
+    emit unavailableChanged();
+}
+
 void BibleScreenLogic::showSnackbar(const QString &title, const QString &message)
 {
     m_snackbarTitle = title;

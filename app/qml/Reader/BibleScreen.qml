@@ -138,7 +138,23 @@ Page {
         objectName: "chapterSpinner"
         anchors.centerIn: parent
         running: visible
-        visible: BibleScreenLogic.isLoading || BibleScreenLogic.verses.length === 0
+        visible: BibleScreenLogic.unavailableMessage === ""
+                 && (BibleScreenLogic.isLoading || BibleScreenLogic.verses.length === 0)
+    }
+
+    // The store cannot be read: say why rather than wait for ever.
+    Label {
+        objectName: "unavailableMessage"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 480)
+        visible: text !== ""
+        text: BibleScreenLogic.unavailableMessage
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        color: AppPalette.text
+        font.family: FontProvider.fontFamily
+        font.pixelSize: 17
     }
 
     ListView {

@@ -7,7 +7,10 @@
 #include "tessarine/text/VerseMarkup.h"
 #include "tessarine/util/Log.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <simdjson.h>
@@ -241,6 +244,30 @@ Status visitTranslationDocument(const simdjson::dom::element &root, std::string_
     return Status::ok();
 }
 
+// A cheap look for damage at open: a file cut short, or tables whose last
+// pages cannot be read. A full check would cost more than the launch.
+Status probe(Connection &conn)
+{
+    const QString file = QString::fromUtf8(sqlite3_db_filename(conn.handle(), "main"));
+    // Pages may still live in the write-ahead log after a crash, so only a
+    // file without one must hold every page itself.
+    const QFileInfo wal(file + QStringLiteral("-wal"));
+    if (!wal.exists() || wal.size() == 0) {
+        const qint64 expected = conn.queryInt("PRAGMA page_count", 0) * conn.queryInt("PRAGMA page_size", 0);
+        if (expected > QFileInfo(file).size())
+            return Status::error(QStringLiteral("%1 is shorter than its %2 bytes").arg(file).arg(expected));
+    }
+    for (const char *sql : {"SELECT max(id) FROM bible_text", "SELECT count(*) FROM translations",
+                            "SELECT translation_key FROM bible_text INDEXED BY idx_bible_lookup "
+                            "ORDER BY translation_key DESC, book DESC, chapter DESC, verse DESC LIMIT 1"}) {
+        Statement st(conn, sql);
+        const int rc = st.isValid() ? st.step() : SQLITE_CORRUPT;
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            return Status::error(QStringLiteral("reading the tables: ") + conn.lastError());
+    }
+    return Status::ok();
+}
+
 } // namespace
 
 class BibleDatabase::Impl
@@ -279,7 +306,8 @@ public:
             }
         }
         auto conn = std::make_unique<Connection>();
-        if (!conn->open(path, false) || !prepareConnection(*conn)) {
+        const bool opened = readOnly ? conn->openReadOnly(path, true) : conn->open(path, false);
+        if (!opened || !prepareConnection(*conn)) {
             logLine(QStringLiteral("❌ Cannot open Bible database connection: ") + conn->lastError());
             return Lease(this, nullptr);
         }
@@ -292,9 +320,14 @@ public:
         pool.push_back(std::move(conn));
     }
 
+    Status openWithRecovery();
     Status doOpen();
+    Status openReadOnly();
+    Status failWith(const Connection &conn, const QString &what);
+    bool moveAside(const QString &file, const QString &stamp, QString *movedTo);
+    void keepAsideUnreadableWal(const QString &stamp);
     Status create(Connection &conn);
-    void importPreInstalled(Connection &conn);
+    Status importPreInstalled(Connection &conn);
     Status insertRows(Connection &conn, const QString &key, const QString &name, const TranslationDocument &doc,
                       const QString &downloadUrl, const InsertProgress &onProgress = {});
     Status insertVerses(Connection &conn, const QString &key, const simdjson::dom::element &root,
@@ -310,6 +343,13 @@ public:
     std::mutex openMutex;
     std::atomic<State> state{State::Closed};
     Status openStatus = Status::ok();
+    // Written by open() under openMutex before state leaves Closed.
+    OpenCondition condition = OpenCondition::Fine;
+    QString movedAsideTo;
+    bool readOnly = false;
+    // What the last failing step of doOpen() met.
+    int failureCode = SQLITE_OK;
+    bool newerFile = false;
 
     std::mutex poolMutex;
     std::vector<std::unique_ptr<Connection>> pool;
@@ -352,30 +392,136 @@ void BibleDatabase::Impl::dropSearchCache(const QString &key)
     ++cacheGenerations[key];
 }
 
-Status BibleDatabase::Impl::doOpen()
+Status BibleDatabase::Impl::failWith(const Connection &conn, const QString &what)
+{
+    failureCode = conn.lastCode();
+    return Status::error(what + QStringLiteral(": ") + conn.lastError());
+}
+
+Status BibleDatabase::Impl::openWithRecovery()
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    keepAsideUnreadableWal(stamp);
+    Status status = doOpen();
+    if (status) {
+        condition = OpenCondition::Fine;
+        return status;
+    }
+    if (newerFile) {
+        condition = OpenCondition::Newer;
+        return status;
+    }
+    int code = failureCode & 0xff;
+    const bool damaged = code == SQLITE_CORRUPT || code == SQLITE_NOTADB || QFileInfo(path).isDir();
+    if (damaged) {
+        logLine(QStringLiteral("⚠️ Bible database damaged (%1); moving it aside").arg(status.message()));
+        if (!moveAside(path, stamp, &movedAsideTo)) {
+            condition = OpenCondition::Failed;
+            return Status::error(status.message() + QStringLiteral("; it could not be moved aside"));
+        }
+        for (const char *suffix : {"-wal", "-shm"})
+            moveAside(path + QLatin1String(suffix), stamp, nullptr);
+        failureCode = SQLITE_OK;
+        status = doOpen();
+        if (status) {
+            condition = OpenCondition::Recreated;
+            return status;
+        }
+        code = failureCode & 0xff;
+    }
+    if (code == SQLITE_FULL) {
+        condition = OpenCondition::StorageFull;
+        return status;
+    }
+    // A folder that cannot be written, or a disk with no room for the -shm
+    // file: reading needs no write, so read what is there.
+    if (!damaged && QFileInfo(path).isFile()
+        && (code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_IOERR || code == SQLITE_PERM)) {
+        if (openReadOnly()) {
+            logLine(QStringLiteral("⚠️ Bible database opened read-only: ") + status.message());
+            condition = OpenCondition::ReadOnly;
+            return Status::ok();
+        }
+    }
+    condition = OpenCondition::Failed;
+    return status;
+}
+
+Status BibleDatabase::Impl::openReadOnly()
 {
     auto conn = std::make_unique<Connection>();
+    if (!conn->openReadOnly(path, true) || !prepareConnection(*conn))
+        return Status::error(conn->lastError());
+    if (conn->queryInt("PRAGMA user_version", -1) != kSchemaVersion)
+        return Status::error(QStringLiteral("not a database of this release"));
+    if (conn->queryInt("SELECT count(*) FROM translations", -1) < 0)
+        return Status::error(conn->lastError());
+    readOnly = true;
+    giveBack(std::move(conn));
+    return Status::ok();
+}
+
+bool BibleDatabase::Impl::moveAside(const QString &file, const QString &stamp, QString *movedTo)
+{
+    if (!QFileInfo::exists(file))
+        return movedTo == nullptr;
+    QString target = file + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = file + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
+    if (!QDir().rename(file, target)) {
+        logLine(QStringLiteral("❌ Could not move %1 aside").arg(file));
+        return false;
+    }
+    logLine(QStringLiteral("📦 Kept %1 aside as %2").arg(file, target));
+    if (movedTo)
+        *movedTo = target;
+    return true;
+}
+
+// SQLite quietly discards a write-ahead log whose header it cannot read and
+// then overwrites it; keep such a file aside first, it may be all that is
+// left of a change.
+void BibleDatabase::Impl::keepAsideUnreadableWal(const QString &stamp)
+{
+    QFile wal(path + QStringLiteral("-wal"));
+    if (wal.size() == 0 || !wal.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray magic = wal.read(4);
+    wal.close();
+    if (magic != QByteArray::fromHex("377f0682") && magic != QByteArray::fromHex("377f0683"))
+        moveAside(wal.fileName(), stamp, nullptr);
+}
+
+Status BibleDatabase::Impl::doOpen()
+{
+    newerFile = false;
+    auto conn = std::make_unique<Connection>();
     if (!conn->open(path, true))
-        return Status::error(QStringLiteral("cannot open %1: %2").arg(path, conn->lastError()));
+        return failWith(*conn, QStringLiteral("cannot open ") + path);
 
     // Read the version before anything that could write: a file from a newer
     // release must stay exactly as it is.
     const qint64 version = conn->queryInt("PRAGMA user_version", -1);
     if (version < 0)
-        return Status::error(QStringLiteral("%1 is not a readable database: %2").arg(path, conn->lastError()));
-    if (version > kSchemaVersion)
+        return failWith(*conn, path + QStringLiteral(" is not a readable database"));
+    if (version > kSchemaVersion) {
+        newerFile = true;
         return Status::error(QStringLiteral("%1 has schema version %2, newer than this release's %3; left untouched")
                                  .arg(path)
                                  .arg(version)
                                  .arg(kSchemaVersion));
+    }
     if (version == 0) {
         if (Status s = create(*conn); !s)
             return s;
+    } else if (Status s = probe(*conn); !s) {
+        failureCode = SQLITE_CORRUPT;
+        return s;
     }
     // WAL lets a worker write while the GUI thread reads. Switched on after
     // creation: one big import writes faster through the rollback journal.
     if (!conn->exec("PRAGMA journal_mode=WAL") || !prepareConnection(*conn))
-        return Status::error(conn->lastError());
+        return failWith(*conn, QStringLiteral("switching to write-ahead logging"));
     giveBack(std::move(conn));
     return Status::ok();
 }
@@ -384,26 +530,28 @@ Status BibleDatabase::Impl::create(Connection &conn)
 {
     sqlite::Transaction tx(conn, true);
     if (!tx.isActive())
-        return Status::error(conn.lastError());
+        return failWith(conn, QStringLiteral("starting the creation"));
     // Another process may have created it between our check and our lock.
     if (conn.queryInt("PRAGMA user_version", -1) != 0)
         return Status::ok();
 
     if (!conn.exec(kCreateSchema))
-        return Status::error(QStringLiteral("creating tables: ") + conn.lastError());
+        return failWith(conn, QStringLiteral("creating tables"));
     logLine(QStringLiteral("📥 Populating Bible database with pre-installed translations..."));
-    importPreInstalled(conn);
+    if (Status s = importPreInstalled(conn); !s)
+        return s;
     if (!conn.exec(kCreateLookupIndex))
-        return Status::error(QStringLiteral("creating index: ") + conn.lastError());
+        return failWith(conn, QStringLiteral("creating index"));
+    if (!conn.exec("PRAGMA user_version = 1") || !tx.commit())
+        return failWith(conn, QStringLiteral("committing"));
+    // Only once the file holds it: a failed creation leaves no setting behind.
     if (defaultBox && defaultBox->writeIfNull(kActiveTranslation, kKjvKey))
         logLine(QStringLiteral("📥 Set initial active translation to: KJV"));
-    if (!conn.exec("PRAGMA user_version = 1") || !tx.commit())
-        return Status::error(QStringLiteral("committing: ") + conn.lastError());
     logLine(QStringLiteral("🎉 Bible database ready with pre-installed translations!"));
     return Status::ok();
 }
 
-void BibleDatabase::Impl::importPreInstalled(Connection &conn)
+Status BibleDatabase::Impl::importPreInstalled(Connection &conn)
 {
     for (const PreInstalled &entry : kPreInstalled) {
         const QString assetPath = QStringLiteral("assets/") + entry.assetPath;
@@ -431,20 +579,33 @@ void BibleDatabase::Impl::importPreInstalled(Connection &conn)
             continue;
         }
         std::string_view assetName;
-        if (Status s = insertVerses(conn, entry.key, root, &assetName); !s) {
-            fail(s.message());
-            continue;
+        // A full or failing disk stops the creation: a database made
+        // without its shipped text would pass for a whole one next time.
+        auto storageFailed = [&] {
+            const int code = conn.lastCode() & 0xff;
+            if (code != SQLITE_FULL && code != SQLITE_IOERR && code != SQLITE_READONLY)
+                return false;
+            failureCode = conn.lastCode();
+            return true;
+        };
+        QString name;
+        Status s = insertVerses(conn, entry.key, root, &assetName);
+        if (s) {
+            name = QString::fromUtf8(assetName.data(), qsizetype(assetName.size()));
+            if (name.isEmpty())
+                name = entry.key == kKjvKey ? QStringLiteral("King James Version") : entry.key;
+            s = registerTranslation(conn, entry.key, name, {});
         }
-        QString name = QString::fromUtf8(assetName.data(), qsizetype(assetName.size()));
-        if (name.isEmpty())
-            name = entry.key == kKjvKey ? QStringLiteral("King James Version") : entry.key;
-        if (Status s = registerTranslation(conn, entry.key, name, {}); !s) {
+        if (!s) {
             fail(s.message());
+            if (storageFailed())
+                return s;
             continue;
         }
         savepoint.release();
         logLine(QStringLiteral("✅ Pre-installed translation %1 imported!").arg(entry.key));
     }
+    return Status::ok();
 }
 
 namespace {
@@ -564,7 +725,7 @@ Status BibleDatabase::open()
         return Status::ok();
     std::lock_guard lock(d->openMutex);
     if (d->state.load() == State::Closed) {
-        d->openStatus = d->doOpen();
+        d->openStatus = d->openWithRecovery();
         if (!d->openStatus)
             logLine(QStringLiteral("❌ Bible database unavailable: ") + d->openStatus.message());
         d->state = d->openStatus ? State::Open : State::Unavailable;
@@ -575,6 +736,18 @@ Status BibleDatabase::open()
 BibleDatabase::State BibleDatabase::state() const
 {
     return d->state.load();
+}
+
+BibleDatabase::OpenCondition BibleDatabase::openCondition() const
+{
+    std::lock_guard lock(d->openMutex);
+    return d->condition;
+}
+
+QString BibleDatabase::movedAsideTo() const
+{
+    std::lock_guard lock(d->openMutex);
+    return d->movedAsideTo;
 }
 
 QString BibleDatabase::path() const

@@ -1,5 +1,7 @@
 #include "Sqlite.h"
 
+#include <QUrl>
+
 namespace tessarine::sqlite {
 
 Connection::~Connection()
@@ -10,23 +12,47 @@ Connection::~Connection()
         sqlite3_close_v2(m_db);
 }
 
+namespace {
+
+// sqlite3_open_v2 with the connection's usual settings; null with the error
+// and its code on failure.
+sqlite3 *openHandle(const QByteArray &name, int flags, QString &error, int &code)
+{
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        code = db ? sqlite3_extended_errcode(db) : rc;
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 10000);
+    return db;
+}
+
+} // namespace
+
 bool Connection::open(const QString &path, bool create)
 {
-    const QByteArray utf8 = path.toUtf8();
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    int flags = SQLITE_OPEN_READWRITE;
     if (create)
         flags |= SQLITE_OPEN_CREATE;
-    sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(utf8.constData(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        m_openError = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-        sqlite3_close_v2(db);
-        return false;
+    m_db = openHandle(path.toUtf8(), flags, m_openError, m_openCode);
+    return m_db != nullptr;
+}
+
+bool Connection::openReadOnly(const QString &path, bool immutable)
+{
+    if (!immutable) {
+        m_db = openHandle(path.toUtf8(), SQLITE_OPEN_READONLY, m_openError, m_openCode);
+        return m_db != nullptr;
     }
-    m_db = db;
-    sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, 10000);
-    return true;
+    // A URI, so the file name is percent-encoded: '?' or '#' in a folder
+    // name must stay part of the path.
+    const QByteArray uri = "file:" + QUrl::toPercentEncoding(path, "/") + "?immutable=1";
+    m_db = openHandle(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, m_openError, m_openCode);
+    return m_db != nullptr;
 }
 
 bool Connection::exec(const char *sql)
@@ -37,6 +63,11 @@ bool Connection::exec(const char *sql)
 QString Connection::lastError() const
 {
     return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : m_openError;
+}
+
+int Connection::lastCode() const
+{
+    return m_db ? sqlite3_extended_errcode(m_db) : m_openCode;
 }
 
 qint64 Connection::queryInt(const char *sql, qint64 fallback)

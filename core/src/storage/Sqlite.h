@@ -23,12 +23,18 @@ public:
 
     // Opens (and with create=true creates) the file; false with lastError() set.
     bool open(const QString &path, bool create);
+    // Opens an existing file for reading only. immutable: also without the
+    // locks and the -shm file a read-only or full folder cannot give, for a
+    // file nothing else writes.
+    bool openReadOnly(const QString &path, bool immutable);
     bool isOpen() const { return m_db != nullptr; }
     sqlite3 *handle() const { return m_db; }
 
     // Runs one or more statements without parameters; false on error.
     bool exec(const char *sql);
     QString lastError() const;
+    // The extended result code of the last failure, the open's included.
+    int lastCode() const;
 
     // The single integer a query without parameters yields; fallback when none.
     qint64 queryInt(const char *sql, qint64 fallback = 0);
@@ -40,6 +46,7 @@ public:
 private:
     sqlite3 *m_db = nullptr;
     QString m_openError;
+    int m_openCode = SQLITE_OK;
     std::unordered_map<const char *, sqlite3_stmt *> m_cache;
 };
 

@@ -34,12 +34,34 @@ public:
     BibleDatabase(const BibleDatabase &) = delete;
     BibleDatabase &operator=(const BibleDatabase &) = delete;
 
+    // What the first open() found, for the reader to be told.
+    enum class OpenCondition {
+        Fine,
+        // The file was damaged: it was moved aside (movedAsideTo()) and a
+        // new one created from the shipped translations.
+        Recreated,
+        // The folder or the disk allows reading only: the file was opened
+        // read-only, and installing or removing translations fails.
+        ReadOnly,
+        // A newer release made the file: left untouched, store unavailable.
+        Newer,
+        // No room to create or open the file: store unavailable.
+        StorageFull,
+        // Any other failure: store unavailable.
+        Failed,
+    };
+
     // Opens the file on the first call, creating it and importing the shipped
     // translation in one transaction when it is new; later calls return the
     // first call's outcome. A file of a newer schema version is left untouched
-    // and the store stays unavailable. Every query below opens first.
+    // and the store stays unavailable. A damaged file is kept aside under a
+    // timestamped name and replaced; a file that can only be read is opened
+    // read-only. Every query below opens first.
     Status open();
     State state() const;
+    OpenCondition openCondition() const;
+    // Where the damaged file went, when openCondition() is Recreated.
+    QString movedAsideTo() const;
 
     // Rows of one chapter ordered by verse; empty when nothing matches.
     Result<QList<VerseRow>> getChapterText(const QString &book, int chapter, const QString &translationKey);

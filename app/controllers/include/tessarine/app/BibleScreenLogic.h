@@ -57,6 +57,7 @@ class BibleScreenLogic : public QObject
     Q_PROPERTY(QVariantList chapters READ chaptersVariant NOTIFY navigationChanged)
     Q_PROPERTY(QVariantList verses READ verses NOTIFY versesChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY versesChanged)
+    Q_PROPERTY(QString unavailableMessage READ unavailableMessage NOTIFY unavailableChanged)
     Q_PROPERTY(ReadMode readMode READ readMode NOTIFY readModeChanged)
     Q_PROPERTY(bool isStudyMode READ isStudyMode NOTIFY readModeChanged)
     Q_PROPERTY(int highlightedVerse READ highlightedVerseOrZero NOTIFY highlightedVerseChanged)
@@ -101,6 +102,12 @@ public:
     // Start-up: loads books, attaches to read-aloud, restores the position
     // and loads the chapter. Call once, after the database is open.
     Q_INVOKABLE void init();
+    // The store cannot be read: the body shows message instead of waiting
+    // for a chapter that will not come.
+    void showUnavailable(const QString &message);
+    // A snackbar about something outside the reader: storage at start-up,
+    // a change that could not be saved.
+    void showNotice(const QString &title, const QString &message) { showSnackbar(title, message); }
 
     // Loads the books of the active translation; picks the first when no
     // book is set.
@@ -263,6 +270,7 @@ public:
     QVariantList chaptersVariant() const;
     QVariantList verses() const { return m_verses; }
     bool isLoading() const { return m_isLoading; }
+    QString unavailableMessage() const { return m_unavailableMessage; }
     ReadMode readMode() const { return m_readMode; }
     bool isStudyMode() const { return m_readMode == ReadMode::Study; }
     std::optional<int> highlightedVerse() const { return m_highlightedVerse; }
@@ -286,6 +294,7 @@ signals:
     void fabsVisibleChanged();
     void ttsStateChanged();
     void messageChanged();
+    void unavailableChanged();
     // A snackbar with a bold title line and a message line.
     void snackbarRequested(const QString &title, const QString &message);
     // A toast of one short line.
@@ -352,6 +361,7 @@ private:
     QList<int> m_chapters;
     ReadMode m_readMode = ReadMode::Reading;
     bool m_isLoading = false;
+    QString m_unavailableMessage;
     std::optional<int> m_highlightedVerse;
     bool m_fabsVisible = true;
     bool m_suppressPositionTracking = false;
