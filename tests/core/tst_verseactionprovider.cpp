@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -683,12 +684,12 @@ TEST_F(VerseActionProviderTest, ANewRunSeesTheSameOrderedRecords)
     EXPECT_FALSE(provider().hasSelection());
 }
 
-TEST_F(VerseActionProviderTest, LoadingKeepsRecordsBeforeABadOne)
+TEST_F(VerseActionProviderTest, LoadingSkipsOnlyTheRecordsThatCannotBeRead)
 {
     const QJsonObject good1 = rec({1}, {.note = QStringLiteral("one")}).toJson();
     const QJsonObject good3 = rec({3}, {.note = QStringLiteral("three")}).toJson();
-    QJsonObject bad = good1;
-    bad.remove(QStringLiteral("book"));
+    QJsonObject noBook = good1;
+    noBook.remove(QStringLiteral("book"));
 
     struct Case
     {
@@ -696,25 +697,20 @@ TEST_F(VerseActionProviderTest, LoadingKeepsRecordsBeforeABadOne)
         QJsonObject actions;
         QJsonValue order;
         QStringList expectedKeys;
-        bool error;
+        int skipped;
     };
     const Case cases[] = {
-        {"stops at the bad record",
-         {{QStringLiteral("k1"), good1}, {QStringLiteral("k2"), bad}, {QStringLiteral("k3"), good3}, {QStringLiteral("k4"), 5}},
+        {"a record without its book is skipped, the rest load in order",
+         {{QStringLiteral("k1"), good1}, {QStringLiteral("k2"), noBook}, {QStringLiteral("k3"), good3}, {QStringLiteral("k4"), 5}},
          QJsonArray{QStringLiteral("k4"), QStringLiteral("k3"), QStringLiteral("k2"), QStringLiteral("k1")},
-         {QStringLiteral("k3")},
-         true},
-        {"non-objects are skipped",
-         {{QStringLiteral("k1"), good1}, {QStringLiteral("k2"), QStringLiteral("x")}, {QStringLiteral("k3"), good3}},
-         QJsonArray{QStringLiteral("k3"), QStringLiteral("k2"), QStringLiteral("k1")},
          {QStringLiteral("k3"), QStringLiteral("k1")},
-         false},
+         2},
         {"unlisted keys follow, unknown ones are ignored",
          {{QStringLiteral("k1"), good1}, {QStringLiteral("k3"), good3}, {QStringLiteral("k5"), good1}},
          QJsonArray{QStringLiteral("k5"), QStringLiteral("gone"), QStringLiteral("k5"), 7},
          {QStringLiteral("k5"), QStringLiteral("k1"), QStringLiteral("k3")},
-         false},
-        {"no order stored", {{QStringLiteral("b"), good3}, {QStringLiteral("a"), good1}}, QJsonValue(), {QStringLiteral("a"), QStringLiteral("b")}, false},
+         0},
+        {"no order stored", {{QStringLiteral("b"), good3}, {QStringLiteral("a"), good1}}, QJsonValue(), {QStringLiteral("a"), QStringLiteral("b")}, 0},
     };
     for (const Case &c : cases) {
         box()->write(QStringLiteral("actions"), c.actions);
@@ -722,9 +718,62 @@ TEST_F(VerseActionProviderTest, LoadingKeepsRecordsBeforeABadOne)
         clearLogs();
         reopen();
         EXPECT_EQ(keys(), c.expectedKeys) << c.name;
-        const bool error = logged(QStringLiteral("Error loading verse actions: "));
-        EXPECT_EQ(error, c.error) << c.name;
+        const QStringList lines = logs();
+        const auto errors = std::count_if(lines.cbegin(), lines.cend(), [](const QString &l) {
+            return l.startsWith(QStringLiteral("Error loading verse actions: "));
+        });
+        EXPECT_EQ(errors, c.skipped) << c.name;
     }
+}
+
+TEST_F(VerseActionProviderTest, OneBadRecordCostsNothingElseAndTheOriginalIsKept)
+{
+    QJsonObject bad = rec({2}, {.note = QStringLiteral("two")}).toJson();
+    bad.insert(QStringLiteral("isBookmarked"), QStringLiteral("true"));
+    box()->write(QStringLiteral("actions"),
+                 QJsonObject{{QStringLiteral("Genesis|1|1"), rec({1}, {.note = QStringLiteral("one")}).toJson()},
+                             {QStringLiteral("Genesis|1|2"), bad},
+                             {QStringLiteral("Genesis|1|3"), rec({3}, {.note = QStringLiteral("three")}).toJson()},
+                             {QStringLiteral("Genesis|1|4"), rec({4}, {.isBookmarked = true}).toJson()}});
+    reopen();
+    const QDir boxes(root() + QStringLiteral("/boxes"));
+    const QString path = boxes.filePath(QStringLiteral("verse_actions.json"));
+    const auto keptCopies = [&] {
+        return boxes.entryList({QStringLiteral("verse_actions.json.kept-*")}, QDir::Files, QDir::Name);
+    };
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray original = file.readAll();
+    file.close();
+
+    EXPECT_EQ(keys(), (QStringList{QStringLiteral("Genesis|1|1"), QStringLiteral("Genesis|1|3"),
+                                   QStringLiteral("Genesis|1|4")}));
+    EXPECT_TRUE(logged(QStringLiteral("Error loading verse actions: record Genesis|1|2: \"isBookmarked\"")));
+    EXPECT_TRUE(keptCopies().isEmpty()) << "nothing is copied before anything is written";
+
+    // The first save drops the bad record, so the document is copied first.
+    select({5});
+    provider().applyHighlightToSelection(kGreen);
+    ASSERT_TRUE(box()->flush());
+    QStringList kept = keptCopies();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^verse_actions\\.json\\.kept-\\d{8}-\\d{6}(-\\d+)?$"))
+                    .match(kept.front())
+                    .hasMatch())
+        << kept.front().toStdString();
+    QFile copy(boxes.filePath(kept.front()));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), original);
+    EXPECT_EQ(storedActions().keys(), (QStringList{QStringLiteral("Genesis|1|1"), QStringLiteral("Genesis|1|3"),
+                                                   QStringLiteral("Genesis|1|4"), QStringLiteral("Genesis|1|5")}));
+
+    // One copy per damaged load: later saves and later runs make none.
+    provider().applyNoteToVerse(kGenesis, 1, 6, QStringLiteral("six"));
+    reopen();
+    provider().applyNoteToVerse(kGenesis, 1, 7, QStringLiteral("seven"));
+    ASSERT_TRUE(box()->flush());
+    EXPECT_EQ(keptCopies(), kept);
+    EXPECT_EQ(provider().actionCount(), 6);
 }
 
 TEST_F(VerseActionProviderTest, ASplitGroupMeetingAnExistingKeyLosesNothing)

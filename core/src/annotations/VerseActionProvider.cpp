@@ -517,17 +517,29 @@ void VerseActionProvider::loadFromStorage()
             keys.append(it.key());
     }
 
+    // A record that cannot be read is left out and the rest load: one bad
+    // record must not cost the reader every note after it. Saving writes
+    // only what loaded, so the document as it is is kept aside first.
+    int skipped = 0;
     for (const QString &key : std::as_const(keys)) {
         const QJsonValue value = actions.value(key);
-        if (!value.isObject())
-            continue;
-        Result<VerseAction> action = VerseAction::fromJson(value.toObject());
+        Result<VerseAction> action = value.isObject() ? VerseAction::fromJson(value.toObject())
+                                                      : Result<VerseAction>::error(QStringLiteral("not an object"));
         if (!action) {
-            logLine(QStringLiteral("Error loading verse actions: record %1: %2").arg(key, action.message()));
-            return;
+            logLine(QStringLiteral("Error loading verse actions: record %1: %2; skipped").arg(key, action.message()));
+            ++skipped;
+            continue;
         }
         store(key, std::move(action).value());
     }
+    if (skipped > 0)
+        keepStoredDocument(QStringLiteral("Verse action records that could not be read (%1)").arg(skipped));
+}
+
+void VerseActionProvider::keepStoredDocument(const QString &why)
+{
+    m_box->keepOriginalBeforeNextWrite();
+    logLine(QStringLiteral("⚠️ %1 left out; the stored document is copied aside before it is next saved").arg(why));
 }
 
 // --- Global tags ---
@@ -570,6 +582,7 @@ void VerseActionProvider::loadGlobalTags()
         if (!tag.isString()) {
             logLine(QStringLiteral("Error loading global tags: \"all_tags\" holds a value that is not a string"));
             m_globalTags.clear();
+            keepStoredDocument(QStringLiteral("The global tags"));
             return;
         }
         if (!tags.contains(tag.toString()))

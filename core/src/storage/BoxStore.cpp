@@ -4,7 +4,6 @@
 #include "tessarine/storage/KeyValueBox.h"
 #include "tessarine/util/Log.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,28 +12,6 @@
 
 namespace tessarine {
 namespace {
-
-constexpr int kMaxAsideAttempts = 1000;
-
-// Renames a damaged document out of the way under a name no file has yet;
-// returns the new path, or an empty string when it could not be moved.
-QString keepAside(const QString &path)
-{
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString base = path + QStringLiteral(".corrupt-") + stamp;
-    for (int n = 0; n < kMaxAsideAttempts; ++n) {
-        const QString candidate = n == 0 ? base : base + QLatin1Char('-') + QString::number(n);
-        // QFile::rename refuses an existing target itself; the check only
-        // tells a taken name apart from a rename that cannot work at all.
-        if (QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink())
-            continue;
-        if (QFile::rename(path, candidate))
-            return candidate;
-        if (!QFileInfo::exists(candidate))
-            return QString();
-    }
-    return QString();
-}
 
 // The stored document of a box, or an empty one when there is none or it is
 // damaged (a damaged one is kept aside and logged first).
@@ -63,7 +40,7 @@ QJsonObject loadDocument(const QString &name, const QString &path)
             return document.object();
     }
 
-    const QString aside = keepAside(path);
+    const QString aside = BoxWriter::keepAside(path, QStringLiteral("corrupt"), BoxWriter::Aside::Move);
     if (aside.isEmpty()) {
         logLine(QStringLiteral("⚠️ Box \"%1\" %2 and could not be moved aside; starting empty, the next write replaces %3")
                     .arg(name, problem, QDir::toNativeSeparators(path)));

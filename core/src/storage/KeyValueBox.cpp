@@ -100,6 +100,24 @@ QJsonObject KeyValueBox::snapshot() const
     return m_content;
 }
 
+void KeyValueBox::keepOriginalBeforeNextWrite()
+{
+    std::lock_guard lock(m_mutex);
+    m_keepOriginal = true;
+}
+
+bool KeyValueBox::originalToBeKept() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_keepOriginal;
+}
+
+void KeyValueBox::originalKept()
+{
+    std::lock_guard lock(m_mutex);
+    m_keepOriginal = false;
+}
+
 bool KeyValueBox::flush()
 {
     quint64 version = 0;

@@ -176,6 +176,9 @@ private:
 
     void loadFromStorage();
     void loadGlobalTags();
+    // Has the box copy its document aside before it next writes it; why names
+    // what loading left out.
+    void keepStoredDocument(const QString &why);
 
     QString activeTranslationKey() const;
     QString verseTextForAction(const QString &book, int chapter, int verse) const;

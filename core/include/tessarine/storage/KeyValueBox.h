@@ -51,6 +51,13 @@ public:
     // A copy of the whole document.
     QJsonObject snapshot() const;
 
+    // For a box whose stored document was only partly usable: before the
+    // document is next replaced, the file as it is then is copied to
+    // "<name>.json.kept-<timestamp>" (a name no file has yet). While that
+    // copy cannot be made the box is not written; such a write counts as
+    // failed. The request is done once one copy is made.
+    void keepOriginalBeforeNextWrite();
+
     // Blocks until every write made so far is on disk; false when the last
     // persist failed (the error is logged) or the store had already shut
     // down.
@@ -70,11 +77,15 @@ private:
     // The document as file bytes and the version it holds, taken under the
     // lock so the writer never shares a container with another thread.
     QByteArray serializedDocument(quint64 *version) const;
+    // The writer's side of keepOriginalBeforeNextWrite().
+    bool originalToBeKept() const;
+    void originalKept();
 
     const QString m_name;
     mutable std::mutex m_mutex;
     QJsonObject m_content;
     quint64 m_version = 0;
+    bool m_keepOriginal = false;
     BoxWriter *m_writer;
 };
 
