@@ -776,6 +776,34 @@ TEST_F(VerseActionProviderTest, OneBadRecordCostsNothingElseAndTheOriginalIsKept
     EXPECT_EQ(provider().actionCount(), 6);
 }
 
+TEST_F(VerseActionProviderTest, AFailedWriteIsReportedAndTheNextOneCarriesTheChange)
+{
+    QStringList failures;
+    QObject::connect(&provider(), &VerseActionProvider::saveFailed,
+                     [&](const QString &reason) { failures.append(reason); });
+    // A folder where the document goes: the box cannot replace it.
+    const QString path = root() + QStringLiteral("/boxes/verse_actions.json");
+    ASSERT_TRUE(QDir().mkpath(path));
+    clearLogs();
+
+    provider().applyNoteToVerse(kGenesis, 1, 1, QStringLiteral("kept in memory"));
+    EXPECT_FALSE(box()->flush());
+    ASSERT_TRUE(tessarine::testing::waitUntil([&] { return !failures.isEmpty(); }));
+    EXPECT_FALSE(failures.front().isEmpty());
+    EXPECT_EQ(provider().lastSaveError(), failures.front());
+    EXPECT_TRUE(logged(QStringLiteral("Error saving verse actions: ")));
+    EXPECT_EQ(provider().actionForKey(QStringLiteral("Genesis|1|1"))->note(), QStringLiteral("kept in memory"));
+
+    // Once the folder is gone the next save writes both changes and clears the error.
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    provider().applyNoteToVerse(kGenesis, 1, 2, QStringLiteral("later"));
+    EXPECT_TRUE(box()->flush());
+    EXPECT_TRUE(tessarine::testing::waitUntil([&] { return provider().lastSaveError().isEmpty(); }));
+    EXPECT_EQ(failures.size(), 1);
+    reopen();
+    EXPECT_EQ(keys(), (QStringList{QStringLiteral("Genesis|1|1"), QStringLiteral("Genesis|1|2")}));
+}
+
 TEST_F(VerseActionProviderTest, ASplitGroupMeetingAnExistingKeyLosesNothing)
 {
     const QString own = QStringLiteral("Genesis|1|3");

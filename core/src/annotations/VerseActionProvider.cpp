@@ -62,6 +62,15 @@ VerseActionProvider::VerseActionProvider(KeyValueBox *verseActionsBox, BibleData
 {
     loadFromStorage();
     loadGlobalTags();
+    if (m_box) {
+        // The box reports from its writer thread; these land on ours.
+        connect(m_box, &KeyValueBox::persisted, this, [this] { setLastSaveError(QString()); });
+        connect(m_box, &KeyValueBox::persistFailed, this, [this](const QString &reason) {
+            logLine(QStringLiteral("Error saving verse actions: ") + reason);
+            setLastSaveError(reason);
+            emit saveFailed(reason);
+        });
+    }
 }
 
 VerseActionProvider::~VerseActionProvider() = default;
@@ -683,6 +692,14 @@ VerseAction VerseActionProvider::newRecord(const QString &book, int chapter, con
                        {.groupStartVerse = sortedVerses.isEmpty() ? std::nullopt : std::optional(sortedVerses.first()),
                         .savedVerseText = text,
                         .translationKey = activeTranslationKey()});
+}
+
+void VerseActionProvider::setLastSaveError(const QString &error)
+{
+    if (m_lastSaveError == error)
+        return;
+    m_lastSaveError = error;
+    emit saveStatusChanged();
 }
 
 void VerseActionProvider::report(const QString &actionId, const BadgeCallback &onUnlocked)

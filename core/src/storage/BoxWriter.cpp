@@ -137,6 +137,16 @@ void BoxWriter::run()
         state.writtenVersion = std::max(state.writtenVersion, version);
         state.lastWriteOk = status.isOk();
         m_written.notify_all();
+        if (version != alreadyWritten) {
+            // Outside our lock and after the state is settled, so a slot may
+            // write to the box or wait for it.
+            lock.unlock();
+            if (status)
+                emit box->persisted();
+            else
+                emit box->persistFailed(status.message());
+            lock.lock();
+        }
     }
     // Set by this thread under the lock, so an enqueue either lands before the
     // last drain or sees m_stopped.

@@ -67,6 +67,11 @@ signals:
     // Emitted after a key changes, on the thread that wrote it, outside the
     // box's lock (a slot may read or write the box).
     void changed(const QString &key);
+    // The document was written to disk (emitted on the writer's thread).
+    void persisted();
+    // Writing the document failed (emitted on the writer's thread); memory
+    // keeps every change and the next write of the box carries them all.
+    void persistFailed(const QString &reason);
 
 private:
     friend class BoxStore;
