@@ -358,6 +358,8 @@ TEST_F(TranslationsManagerTest, BrokenCataloguesGiveAnEmptyListAndOnlyTheShipped
         {s_site->url(QStringLiteral("/fault/500")), QStringLiteral("Failed to fetch translations: HTTP 500")},
         {s_site->url(QStringLiteral("/fault/notjson")), QStringLiteral("invalid JSON")},
         {s_site->url(QStringLiteral("/fault/cut")), QString()},
+        {s_site->url(QStringLiteral("/fault/hugelength")), QStringLiteral("larger than 1 MiB")},
+        {s_site->url(QStringLiteral("/fault/oversize")), QStringLiteral("larger than 1 MiB")},
         {deadSite, QString()},
         {QStringLiteral("  ftp://127.0.0.1/site  "), QStringLiteral("not an http or https address")},
     };
@@ -502,6 +504,10 @@ TEST_F(TranslationsManagerTest, FailuresLeaveNothingBehind)
         {s_site->url(QStringLiteral("/fault/cut") + path), QString()},
         {s_site->url(QStringLiteral("/fault/badutf8") + path), QStringLiteral("Invalid UTF-8")},
         {s_site->url(QStringLiteral("/fault/notjson") + path), QStringLiteral("Invalid JSON")},
+        // Refused before anything is reserved or parsed: a header of 10^12
+        // bytes, and a body that grows past the limit without announcing it.
+        {s_site->url(QStringLiteral("/fault/hugelength") + path), QStringLiteral("larger than 64 MiB")},
+        {s_site->url(QStringLiteral("/fault/oversize") + path), QStringLiteral("larger than 64 MiB")},
         {s_site->url(QStringLiteral("/translations.json")), QStringLiteral("Unrecognized JSON structure")},
         {s_site->url(QStringLiteral("/no-such-file.json")), QStringLiteral("HTTP 404")},
         {QStringLiteral("ftp://127.0.0.1/translations/web.json"), QStringLiteral("only http and https")},
