@@ -248,11 +248,18 @@ void TranslationsManager::downloadTranslation(const BibleTranslation &translatio
     setProgress(0.0, QStringLiteral("Starting..."));
 
     const QString address = translation.downloadUrl.trimmed();
-    if (!AppSettings::isFetchableUrl(address)) {
-        const QString error =
+    QString refusal;
+    // The shipped translation is the reader's fallback and what annotations
+    // were captured in; no catalogue entry may replace it or add to it.
+    if (translation.key.trimmed().compare(kKjvKey, Qt::CaseInsensitive) == 0)
+        refusal = QStringLiteral("Refusing to install \"%1\": %2 is the shipped translation and is never replaced")
+                      .arg(translation.key, kKjvKey);
+    else if (!AppSettings::isFetchableUrl(address))
+        refusal =
             QStringLiteral("Refusing to download from \"%1\": only http and https addresses are fetched").arg(address);
+    if (!refusal.isEmpty()) {
         QMetaObject::invokeMethod(
-            this, [this, error] { completeDownload(Status::error(error), QStringLiteral("download")); },
+            this, [this, refusal] { completeDownload(Status::error(refusal), QStringLiteral("download")); },
             Qt::QueuedConnection);
         return;
     }
