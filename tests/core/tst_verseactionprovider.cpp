@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -263,7 +264,7 @@ TEST_F(VerseActionProviderTest, HighlightingTheSelectionMakesOneRecordPerVerse)
     EXPECT_EQ(provider().selectedBook(), std::nullopt);
     EXPECT_EQ(changes(), 3); // two taps, one apply
     EXPECT_TRUE(storedActions().contains(QStringLiteral("Genesis|1|5")));
-    EXPECT_TRUE(logged(QStringLiteral("SAVED VERSE ACTIONS JSON: {\"Genesis|1|3\":{")));
+    EXPECT_TRUE(logged(QStringLiteral("SAVED VERSE ACTIONS JSON: {\"Genesis|1|5\":{\"book\":\"Genesis\",")));
 
     // Highlighting again refreshes the captured text and translation and
     // keeps whatever else the record holds.
@@ -802,6 +803,51 @@ TEST_F(VerseActionProviderTest, AFailedWriteIsReportedAndTheNextOneCarriesTheCha
     EXPECT_EQ(failures.size(), 1);
     reopen();
     EXPECT_EQ(keys(), (QStringList{QStringLiteral("Genesis|1|1"), QStringLiteral("Genesis|1|2")}));
+}
+
+TEST_F(VerseActionProviderTest, TheStoredDocumentKeepsStoreOrderAndTheRecordKeyOrder)
+{
+    const QStringList documented{"book",      "chapter",   "verses",          "highlightColor",
+                                 "isBookmarked", "note",   "tags",            "updatedAt",
+                                 "groupStartVerse", "savedVerseText", "translationKey"};
+    const QString path = root() + QStringLiteral("/boxes/verse_actions.json");
+    // The file's "actions" and each record in it, keys in the order written.
+    const auto fileOrders = [&] {
+        EXPECT_TRUE(box()->flush());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QMap<QString, QStringList> orders;
+        for (const auto &[objectPath, keys] : tessarine::testing::objectKeyOrders(file.readAll()))
+            orders.insert(objectPath, keys);
+        return orders;
+    };
+
+    // A document of an earlier build: "actions" sorted, the store order beside it.
+    const QStringList storeOrder{QStringLiteral("Genesis|1|9"), QStringLiteral("Genesis|1|10"),
+                                 QStringLiteral("Genesis|1|2")};
+    QJsonObject actions;
+    for (int v : {9, 10, 2})
+        actions.insert(QStringLiteral("Genesis|1|%1").arg(v), rec({v}, {.note = QStringLiteral("n")}).toJson());
+    box()->write(QStringLiteral("actions"), actions);
+    box()->write(QStringLiteral("actions_order"), QJsonArray::fromStringList(storeOrder));
+    reopen();
+    ASSERT_EQ(keys(), storeOrder);
+
+    // The next save writes the store order itself and drops the list.
+    provider().applyNoteToVerse(kGenesis, 1, 1, QStringLiteral("one"));
+    QMap<QString, QStringList> orders = fileOrders();
+    EXPECT_EQ(orders.value(QString()), (QStringList{QStringLiteral("actions")}));
+    EXPECT_EQ(orders.value(QStringLiteral("/actions")), keys());
+    ASSERT_EQ(keys().size(), 4);
+    for (const QString &key : keys())
+        EXPECT_EQ(orders.value(QStringLiteral("/actions/") + key), documented) << key.toStdString();
+
+    // And a later run reads that order back from the document alone.
+    reopen();
+    EXPECT_EQ(keys(), storeOrder + QStringList{QStringLiteral("Genesis|1|1")});
+    provider().addGlobalTag(QStringLiteral("Faith"));
+    orders = fileOrders();
+    EXPECT_EQ(orders.value(QStringLiteral("/actions")), keys());
 }
 
 TEST_F(VerseActionProviderTest, ASplitGroupMeetingAnExistingKeyLosesNothing)

@@ -4,8 +4,12 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <QList>
+#include <QStringList>
+
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace tessarine::testing {
 
@@ -19,5 +23,11 @@ bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 5000);
 // at path, under password or the default key; false when it cannot.
 bool writeSealedBackup(const QString &path, const QByteArray &payload,
                        const std::optional<QString> &password = std::nullopt);
+
+// Every object in the JSON text with its keys in the order the text writes
+// them, found without Qt's JSON types (which sort keys). Each object is named
+// by its path: "" for the top level, then "/<key>" or "/<index>" a step, as
+// "/chatSessions/0/messages/1". Empty when text is not well-formed JSON.
+QList<std::pair<QString, QStringList>> objectKeyOrders(const QByteArray &json);
 
 } // namespace tessarine::testing

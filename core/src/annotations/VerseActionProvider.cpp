@@ -1,12 +1,12 @@
 #include "tessarine/annotations/VerseActionProvider.h"
 
 #include "tessarine/bible/BibleDatabase.h"
+#include "tessarine/chat/OrderedJson.h"
 #include "tessarine/storage/KeyValueBox.h"
 #include "tessarine/util/Clock.h"
 #include "tessarine/util/Log.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QSet>
 
 #include <algorithm>
@@ -15,8 +15,8 @@ namespace tessarine {
 namespace {
 
 const QString kActionsKey = QStringLiteral("actions");
-// QJsonObject keeps its keys sorted, so the store order of "actions" is kept
-// beside it as the list of record keys.
+// Earlier builds kept the store order beside a sorted "actions" as this list
+// of record keys; it is still read, and dropped by the next save.
 const QString kActionsOrderKey = QStringLiteral("actions_order");
 const QString kAllTagsKey = QStringLiteral("all_tags");
 
@@ -487,16 +487,16 @@ void VerseActionProvider::saveToStorage()
         logLine(QStringLiteral("Error saving verse actions: no verse_actions box"));
         return;
     }
-    QJsonObject actions;
-    QJsonArray order;
-    for (const auto &[key, action] : std::as_const(m_entries)) {
-        actions.insert(key, action.toJson());
-        order.append(key);
-    }
-    m_box->write(kActionsKey, actions);
-    m_box->write(kActionsOrderKey, order);
-    logLine(QStringLiteral("SAVED VERSE ACTIONS JSON: ")
-            + QString::fromUtf8(QJsonDocument(actions).toJson(QJsonDocument::Compact)));
+    // Written as text: "actions" keeps the store order and each record its
+    // documented key order on disk.
+    QByteArrayList members;
+    members.reserve(m_entries.size());
+    for (const auto &[key, action] : std::as_const(m_entries))
+        members.append(OrderedJson::value(key) + ':' + action.toJsonText());
+    const QByteArray actions = '{' + members.join(',') + '}';
+    m_box->writeJsonText(kActionsKey, actions);
+    m_box->remove(kActionsOrderKey);
+    logLine(QStringLiteral("SAVED VERSE ACTIONS JSON: ") + QString::fromUtf8(actions));
 }
 
 void VerseActionProvider::loadFromStorage()
@@ -510,8 +510,8 @@ void VerseActionProvider::loadFromStorage()
     m_entries.clear();
     m_index.clear();
 
-    // The saved order first; keys it does not list (a box written without
-    // it, or a write cut short) follow in the object's own order.
+    // An earlier build's order list first; keys it does not list follow in
+    // the order the document holds them.
     QStringList keys;
     QSet<QString> listed;
     for (const QJsonValue &key : m_box->read(kActionsOrderKey).toArray()) {
@@ -521,9 +521,13 @@ void VerseActionProvider::loadFromStorage()
             listed.insert(k);
         }
     }
-    for (auto it = actions.constBegin(); it != actions.constEnd(); ++it) {
-        if (!listed.contains(it.key()))
-            keys.append(it.key());
+    QStringList documentOrder = OrderedJson::objectKeys(m_box->readJsonText(kActionsKey));
+    documentOrder += actions.keys(); // only matters if the text could not be read
+    for (const QString &key : std::as_const(documentOrder)) {
+        if (!listed.contains(key)) {
+            keys.append(key);
+            listed.insert(key);
+        }
     }
 
     // A record that cannot be read is left out and the rest load: one bad

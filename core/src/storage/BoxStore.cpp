@@ -1,6 +1,7 @@
 #include "tessarine/storage/BoxStore.h"
 
 #include "storage/BoxWriter.h"
+#include "tessarine/chat/OrderedJson.h"
 #include "tessarine/storage/KeyValueBox.h"
 #include "tessarine/util/Log.h"
 
@@ -13,13 +14,19 @@
 namespace tessarine {
 namespace {
 
+struct Loaded
+{
+    QJsonObject content;
+    QHash<QString, QByteArray> texts; // see KeyValueBox::m_texts
+};
+
 // The stored document of a box, or an empty one when there is none or it is
 // damaged (a damaged one is kept aside and logged first).
-QJsonObject loadDocument(const QString &name, const QString &path)
+Loaded loadDocument(const QString &name, const QString &path)
 {
     QFile file(path);
     if (!file.exists())
-        return QJsonObject();
+        return {};
 
     QString problem;
     if (!file.open(QIODevice::ReadOnly)) {
@@ -37,7 +44,7 @@ QJsonObject loadDocument(const QString &name, const QString &path)
         else if (!document.isObject())
             problem = QStringLiteral("does not hold a JSON object");
         else
-            return document.object();
+            return {document.object(), OrderedJson::nestedMemberTexts(bytes)};
     }
 
     const QString aside = BoxWriter::keepAside(path, QStringLiteral("corrupt"), BoxWriter::Aside::Move);
@@ -48,7 +55,7 @@ QJsonObject loadDocument(const QString &name, const QString &path)
         logLine(QStringLiteral("⚠️ Box \"%1\" %2; kept as %3, starting empty")
                     .arg(name, problem, QDir::toNativeSeparators(aside)));
     }
-    return QJsonObject();
+    return {};
 }
 
 } // namespace
@@ -89,7 +96,9 @@ KeyValueBox *BoxStore::open(const QString &name)
     const auto it = m_boxes.find(name);
     if (it != m_boxes.end())
         return it->second.get();
-    std::unique_ptr<KeyValueBox> box(new KeyValueBox(name, loadDocument(name, pathFor(name)), m_writer.get()));
+    Loaded loaded = loadDocument(name, pathFor(name));
+    std::unique_ptr<KeyValueBox> box(
+        new KeyValueBox(name, std::move(loaded.content), std::move(loaded.texts), m_writer.get()));
     KeyValueBox *result = box.get();
     m_boxes.emplace(name, std::move(box));
     return result;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
@@ -35,6 +36,16 @@ public:
     // Undefined is stored as null. Writing the value already stored does
     // nothing (no signal, no file write).
     void write(const QString &key, const QJsonValue &value);
+
+    // The stored value as compact JSON text, with the keys of every object
+    // inside in the order they were written or loaded in (read() gives
+    // objects whose keys are sorted); "null" when the key is absent.
+    QByteArray readJsonText(const QString &key) const;
+
+    // Stores the one JSON value in text as write() does, and writes it to
+    // disk with its keys in text's order. Returns false, changing nothing,
+    // when text is not one JSON value.
+    bool writeJsonText(const QString &key, const QByteArray &text);
 
     // Writes only when the key is absent or null; returns whether the box
     // changed (false when the key holds a value, or holds null and value is
@@ -76,7 +87,8 @@ signals:
 private:
     friend class BoxStore;
     friend class BoxWriter;
-    KeyValueBox(QString name, QJsonObject content, BoxWriter *writer);
+    // texts: the ordered JSON text of members whose order read() loses.
+    KeyValueBox(QString name, QJsonObject content, QHash<QString, QByteArray> texts, BoxWriter *writer);
     // Bumps the version and marks the box dirty; called with m_mutex held.
     void schedulePersist();
     // The document as file bytes and the version it holds, taken under the
@@ -89,6 +101,9 @@ private:
     const QString m_name;
     mutable std::mutex m_mutex;
     QJsonObject m_content;
+    // Values whose key order must survive: their JSON text as last written
+    // or loaded. A key written through write() loses its entry.
+    QHash<QString, QByteArray> m_texts;
     quint64 m_version = 0;
     bool m_keepOriginal = false;
     BoxWriter *m_writer;
