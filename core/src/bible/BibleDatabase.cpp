@@ -388,8 +388,10 @@ Status BibleDatabase::Impl::doOpen()
     // creation: one big import writes faster through the rollback journal.
     if (!conn->exec("PRAGMA journal_mode=WAL") || !prepareConnection(*conn))
         return Status::error(conn->lastError());
+    // A file that cannot be changed now works as it did before; installs
+    // replace their rows either way, so nothing new is repeated.
     if (Status s = makeVersesUnique(*conn); !s)
-        return s;
+        logLine(QStringLiteral("⚠️ Could not make the verses of %1 unique: %2").arg(path, s.message()));
     giveBack(std::move(conn));
     return Status::ok();
 }
