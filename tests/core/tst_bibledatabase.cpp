@@ -478,3 +478,18 @@ TEST_F(BibleDatabaseTest, AFileWithRepeatedVersesKeepsTheLatestInstallOfEach)
               1);
     EXPECT_EQ(queryRaw(dbPath(), "PRAGMA user_version"), 1);
 }
+
+TEST_F(BibleDatabaseTest, AShippedFileThatRepeatsAVerseStillMakesTheDatabase)
+{
+    QJsonObject asset = smallAsset();
+    QJsonArray verses = asset.value(QStringLiteral("verses")).toArray();
+    verses.append(verse("Genesis", 1, 3, "And God said it again."));
+    asset.insert(QStringLiteral("verses"), verses);
+    writeAsset(assets(), QJsonDocument(asset).toJson());
+
+    auto db = makeDb();
+    ASSERT_TRUE(db->open().isOk());
+    const auto chapter = *db->getChapterText(QStringLiteral("Genesis"), 1, QStringLiteral("KJV"));
+    ASSERT_EQ(chapter.size(), 3);
+    EXPECT_EQ(chapter[2].verse, 3);
+}

@@ -409,7 +409,9 @@ Status BibleDatabase::Impl::create(Connection &conn)
         return Status::error(QStringLiteral("creating tables: ") + conn.lastError());
     logLine(QStringLiteral("📥 Populating Bible database with pre-installed translations..."));
     importPreInstalled(conn);
-    if (!conn.exec(kDeleteDuplicateVerses) || !conn.exec(kCreateLookupIndex))
+    // Repeated verses in the shipped files are only looked for when the
+    // index refuses them: the search costs as much as the whole import.
+    if (!conn.exec(kCreateLookupIndex) && (!conn.exec(kDeleteDuplicateVerses) || !conn.exec(kCreateLookupIndex)))
         return Status::error(QStringLiteral("creating index: ") + conn.lastError());
     if (defaultBox && defaultBox->writeIfNull(kActiveTranslation, kKjvKey))
         logLine(QStringLiteral("📥 Set initial active translation to: KJV"));
