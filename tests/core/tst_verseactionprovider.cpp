@@ -712,9 +712,10 @@ TEST_F(VerseActionProviderTest, LoadingSkipsOnlyTheRecordsThatCannotBeRead)
          {QStringLiteral("k5"), QStringLiteral("k1"), QStringLiteral("k3")},
          0},
         {"no order stored", {{QStringLiteral("b"), good3}, {QStringLiteral("a"), good1}}, QJsonValue(), {QStringLiteral("a"), QStringLiteral("b")}, 0},
+        {"not an object at all", {}, QJsonValue(), {}, 1},
     };
     for (const Case &c : cases) {
-        box()->write(QStringLiteral("actions"), c.actions);
+        box()->write(QStringLiteral("actions"), c.actions.isEmpty() ? QJsonValue(QStringLiteral("garbled")) : QJsonValue(c.actions));
         box()->write(QStringLiteral("actions_order"), c.order);
         clearLogs();
         reopen();

@@ -504,8 +504,13 @@ void VerseActionProvider::loadFromStorage()
     if (!m_box)
         return;
     const QJsonValue stored = m_box->read(kActionsKey);
-    if (!stored.isObject())
+    if (!stored.isObject()) {
+        if (!stored.isNull()) {
+            logLine(QStringLiteral("Error loading verse actions: \"actions\" is not an object"));
+            keepStoredDocument(QStringLiteral("Every verse action record"));
+        }
         return;
+    }
     const QJsonObject actions = stored.toObject();
     m_entries.clear();
     m_index.clear();
