@@ -663,6 +663,18 @@ TEST_F(ReaderActionsTest, TheSheetClosesWhenItsSelectionIsUsedUp)
     }
 }
 
+TEST_F(ReaderActionsTest, AnAnnotationTheDiskRefusedIsShownAsNotSaved)
+{
+    auto logic = makeReader();
+    // A folder where the annotations' document goes: it cannot be replaced.
+    ASSERT_TRUE(QDir().mkpath(store.pathFor(QStringLiteral("verse_actions"))));
+    logic->onVerseTap(3);
+    logic->bookmarkSelection();
+    ASSERT_TRUE(waitUntil([&] { return !snackbars.isEmpty(); }));
+    EXPECT_EQ(snackbars.last().first(), QStringLiteral("Not saved"));
+    EXPECT_TRUE(actions.getActionForVerse(QStringLiteral("Genesis"), 1, 3)->hasBookmark());
+}
+
 TEST_F(ReaderActionsTest, CopyWritesReferenceCleanVersesAndWebsite)
 {
     auto logic = makeReader();

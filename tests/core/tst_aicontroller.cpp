@@ -292,6 +292,7 @@ TEST_F(AiDevSiteTest, TheManifestNamesTheBackendAndAnUnusableOneFallsBack)
         {site->url(QStringLiteral("/fault/cut")), fallback},
         {site->url(QStringLiteral("/fault/notjson")), fallback},
         {site->url(QStringLiteral("/fault/badutf8")), fallback},
+        {site->url(QStringLiteral("/fault/oversize")), fallback},
         {site->url(QStringLiteral("/variant/bad-backend")), fallback},
         {closedPortUrl(), fallback},
     };
@@ -368,6 +369,8 @@ TEST_F(AiDevSiteTest, BackendFailuresEndInTheErrorMessageAndKeepTheQuestion)
         {closedPortUrl(), site->url(QStringLiteral("/fault/cut"))},
         {closedPortUrl(), site->url(QStringLiteral("/fault/notjson"))},
         {closedPortUrl(), site->url(QStringLiteral("/fault/badutf8"))},
+        {closedPortUrl(), site->url(QStringLiteral("/fault/oversize"))},
+        {closedPortUrl(), site->url(QStringLiteral("/fault/hugelength"))},
         {closedPortUrl(), closedPortUrl()},
         {site->url(QStringLiteral("/variant/backend-fault-500")), closedPortUrl()},
     };

@@ -472,6 +472,9 @@ TEST_F(BibleDatabaseTest, ReinstalledTranslationIsSearchedByItsNewText)
     // the index must follow each time, never keep stale or lose new entries.
     ASSERT_TRUE(install("a revised wording").isOk());
     EXPECT_FALSE(db->isSearchIndexed(key));
+    const auto chapter = *db->getChapterText(QStringLiteral("Genesis"), 1, key);
+    ASSERT_EQ(chapter.size(), 2) << "a reinstall replaces the verses, it does not add to them";
+    EXPECT_EQ(chapter[0].text, QStringLiteral("a revised wording"));
     ASSERT_TRUE(db->buildSearchIndex().isOk());
     ASSERT_TRUE(db->deleteTranslation(key).isOk());
     ASSERT_TRUE(install("the final wording").isOk());
@@ -517,4 +520,83 @@ TEST_F(BibleDatabaseTest, WorkerWritesWhileAnotherThreadReads)
     worker.join();
     EXPECT_EQ(readErrors.load(), 0);
     EXPECT_EQ(db->searchVerses(QStringLiteral("praise ye"), QStringLiteral("PS2"))->size(), 2000);
+}
+
+namespace {
+
+// Runs each statement on the file directly, as an earlier release would have.
+void execRaw(const QString &path, std::initializer_list<const char *> statements)
+{
+    sqlite3 *raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+    for (const char *sql : statements)
+        EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql << ": " << sqlite3_errmsg(raw);
+    sqlite3_close(raw);
+}
+
+qint64 queryRaw(const QString &path, const char *sql)
+{
+    sqlite3 *raw = nullptr;
+    sqlite3_stmt *st = nullptr;
+    qint64 value = -1;
+    if (sqlite3_open(path.toUtf8().constData(), &raw) == SQLITE_OK
+        && sqlite3_prepare_v2(raw, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        value = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    return value;
+}
+
+} // namespace
+
+TEST_F(BibleDatabaseTest, AFileWithRepeatedVersesKeepsTheLatestInstallOfEach)
+{
+    {
+        auto db = makeDb();
+        QJsonArray verses{verse("Genesis", 1, 1, "first install"), verse("Genesis", 1, 2, "second verse")};
+        ASSERT_TRUE(db->insertTranslationData(QStringLiteral("WEB"), QStringLiteral("Web"),
+                                              parse({{QStringLiteral("verses"), verses}}))
+                        .isOk());
+        ASSERT_TRUE(db->buildSearchIndex().isOk());
+    }
+    // What an earlier release left after installing WEB again: the index
+    // not unique, every verse added a second time.
+    execRaw(dbPath(), {"DROP INDEX idx_bible_lookup",
+                       "CREATE INDEX idx_bible_lookup ON bible_text (translation_key, book, chapter, verse)",
+                       "INSERT INTO bible_text (book, chapter, verse, text, translation_key) "
+                       "VALUES ('Genesis', 1, 1, 'reinstalled wording', 'WEB'), ('Genesis', 1, 2, 'second verse', 'WEB')"});
+
+    auto db = makeDb();
+    ASSERT_TRUE(db->open().isOk());
+    const auto chapter = *db->getChapterText(QStringLiteral("Genesis"), 1, QStringLiteral("WEB"));
+    ASSERT_EQ(chapter.size(), 2);
+    EXPECT_EQ(chapter[0].text, QStringLiteral("reinstalled wording"));
+    EXPECT_EQ(db->getChapterText(QStringLiteral("Genesis"), 1, QStringLiteral("KJV"))->size(), 3);
+    // Search forgot the removed rows and indexes the kept ones again.
+    EXPECT_FALSE(db->isSearchIndexed(QStringLiteral("WEB")));
+    EXPECT_TRUE(db->isSearchIndexed(QStringLiteral("KJV")));
+    ASSERT_TRUE(db->buildSearchIndex().isOk());
+    EXPECT_TRUE(db->searchVerses(QStringLiteral("first install"), QStringLiteral("WEB"))->isEmpty());
+    EXPECT_EQ(db->searchVerses(QStringLiteral("reinstalled"), QStringLiteral("WEB"))->size(), 1);
+    db.reset();
+
+    EXPECT_EQ(queryRaw(dbPath(), "SELECT \"unique\" FROM pragma_index_list('bible_text') "
+                                 "WHERE name = 'idx_bible_lookup'"),
+              1);
+    EXPECT_EQ(queryRaw(dbPath(), "PRAGMA user_version"), 1);
+}
+
+TEST_F(BibleDatabaseTest, AShippedFileThatRepeatsAVerseStillMakesTheDatabase)
+{
+    QJsonObject asset = smallAsset();
+    QJsonArray verses = asset.value(QStringLiteral("verses")).toArray();
+    verses.append(verse("Genesis", 1, 3, "And God said it again."));
+    asset.insert(QStringLiteral("verses"), verses);
+    writeAsset(assets(), QJsonDocument(asset).toJson());
+
+    auto db = makeDb();
+    ASSERT_TRUE(db->open().isOk());
+    const auto chapter = *db->getChapterText(QStringLiteral("Genesis"), 1, QStringLiteral("KJV"));
+    ASSERT_EQ(chapter.size(), 3);
+    EXPECT_EQ(chapter[2].verse, 3);
 }

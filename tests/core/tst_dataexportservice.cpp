@@ -16,11 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace tessarine;
@@ -180,6 +183,94 @@ TEST_F(DataExportTest, RoundTripRestoresEveryStoreAndKeepsPreferences)
     }
 }
 
+// The plaintext of a backup made with password, decrypted by the openssl
+// command: AES-256-CBC with PKCS#7 padding, the key the SHA-256 of the
+// password, the IV stored beside the data. Empty when openssl fails.
+static QByteArray decryptWithOpenssl(const QString &openssl, const QString &backupPath, const QString &password,
+                              const QString &scratch)
+{
+    QFile backup(backupPath);
+    if (!backup.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonObject envelope = QJsonDocument::fromJson(backup.readAll()).object();
+    const QByteArray iv = QByteArray::fromBase64(envelope.value(QStringLiteral("iv")).toString().toLatin1());
+    const QByteArray key = QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256);
+    QFile data(scratch);
+    if (!data.open(QIODevice::WriteOnly))
+        return {};
+    data.write(QByteArray::fromBase64(envelope.value(QStringLiteral("data")).toString().toLatin1()));
+    data.close();
+
+    QProcess process;
+    process.start(openssl, {QStringLiteral("enc"), QStringLiteral("-d"), QStringLiteral("-aes-256-cbc"),
+                            QStringLiteral("-K"), QString::fromLatin1(key.toHex()), QStringLiteral("-iv"),
+                            QString::fromLatin1(iv.toHex()), QStringLiteral("-in"), scratch});
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    return process.readAllStandardOutput();
+}
+
+TEST_F(DataExportTest, AProtectedBackupDecryptsWithOpensslToTheDocumentedKeyOrder)
+{
+    const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+    if (openssl.isEmpty())
+        GTEST_SKIP() << "the openssl command is not installed";
+    from->chats.createNewSession(QStringLiteral("Genesis"), 1, std::nullopt);
+    from->chats.addMessageToCurrentSession(QStringLiteral("user"), QStringLiteral("And the second?"));
+    const QString password = QStringLiteral("pässword");
+    DataExportService exporter(from->stores(), password);
+    ASSERT_TRUE(runExport(exporter, file()));
+
+    QFile backup(file());
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    const auto envelope = tessarine::testing::objectKeyOrders(backup.readAll());
+    ASSERT_EQ(envelope.size(), 1);
+    EXPECT_EQ(envelope[0].second, (QStringList{"iv", "data", "passwordProtected"}));
+
+    const QByteArray plain = decryptWithOpenssl(openssl, file(), password, source.path() + QStringLiteral("/data.bin"));
+    ASSERT_FALSE(plain.isEmpty()) << "openssl could not decrypt the backup";
+
+    QStringList actionKeys;
+    for (const auto &entry : from->verseActions.actions())
+        actionKeys.append(entry.first);
+    const QStringList record{"book",         "chapter", "verses", "highlightColor", "isBookmarked",  "note",
+                             "tags",         "updatedAt", "groupStartVerse", "savedVerseText", "translationKey"};
+    const QStringList conversation{"id", "book", "chapter", "verse", "createdAt", "lastMessageTime", "messages", "title"};
+    const QStringList message{"role", "content", "timestamp"};
+    // The expected keys of the object at path; absent where no order is
+    // documented (reading progress maps book indexes to chapters).
+    const auto expected = [&](const QStringList &steps) -> std::optional<QStringList> {
+        if (steps.size() == 1)
+            return QStringList{"exportDate",      "appVersion",     "verseActions", "chatSessions",
+                               "readingProgress", "unlockedBadges", "streak",       "lastOpenedDate"};
+        if (steps == QStringList{QString(), QStringLiteral("verseActions")})
+            return actionKeys;
+        if (steps.size() == 3 && steps[1] == QLatin1String("verseActions"))
+            return record;
+        if (steps.size() == 3 && steps[1] == QLatin1String("chatSessions"))
+            return conversation;
+        if (steps.size() == 5 && steps[1] == QLatin1String("chatSessions") && steps[3] == QLatin1String("messages"))
+            return message;
+        if (steps[1] == QLatin1String("readingProgress"))
+            return std::nullopt;
+        return QStringList{QStringLiteral("(no object expected here)")};
+    };
+    int conversations = 0;
+    int records = 0;
+    const auto objects = tessarine::testing::objectKeyOrders(plain);
+    ASSERT_FALSE(objects.isEmpty()) << plain.constData();
+    for (const auto &[path, keys] : objects) {
+        const QStringList steps = path.split(u'/');
+        conversations += steps.size() == 3 && steps[1] == QLatin1String("chatSessions");
+        records += steps.size() == 3 && steps[1] == QLatin1String("verseActions");
+        if (const std::optional<QStringList> want = expected(steps)) {
+            EXPECT_EQ(keys, *want) << "object at \"" << path.toStdString() << '"';
+        }
+    }
+    EXPECT_EQ(conversations, 2);
+    EXPECT_EQ(records, actionKeys.size());
+}
+
 TEST_F(DataExportTest, TwoExportsDifferInIvAndData)
 {
     DataExportService exporter(from->stores(), std::nullopt);
@@ -288,7 +379,7 @@ TEST_F(DataExportTest, OneBadRecordFailsTheWholeImportBeforeAnythingIsCleared)
 
     // The same with a bad conversation and with bad progress.
     model.verseActions.removeLast();
-    model.chatSessions = QJsonArray{QJsonObject{{QStringLiteral("id"), 3}}};
+    model.chatSessions = R"([{"id":3}])";
     writeBackup(file(), model.toJson());
     EXPECT_FALSE(runImport(importer, file()));
     model.chatSessions = {};

@@ -387,6 +387,8 @@ TEST_F(KeyValueBoxTest, DamagedDocumentIsKeptAsideAndTheBoxStartsEmpty)
         {"empty file", QByteArray()},
         {"truncated object", QByteArray("{\"size\": 14, \"family\": \"Gent")},
         {"bare string", QByteArray("\"just text\"")},
+        {"not UTF-8 inside a string", QByteArray("{\"family\": \"Gent\xc3\x28\xff\"}")},
+        {"nested 100,000 deep", QByteArray("{\"size\": ") + QByteArray(100000, '[') + QByteArray(100000, ']') + '}'},
     };
     const QRegularExpression asideName(QStringLiteral("^font_settings\\.json\\.corrupt-\\d{8}-\\d{6}(-\\d+)?$"));
 

@@ -358,6 +358,8 @@ TEST_F(TranslationsManagerTest, BrokenCataloguesGiveAnEmptyListAndOnlyTheShipped
         {s_site->url(QStringLiteral("/fault/500")), QStringLiteral("Failed to fetch translations: HTTP 500")},
         {s_site->url(QStringLiteral("/fault/notjson")), QStringLiteral("invalid JSON")},
         {s_site->url(QStringLiteral("/fault/cut")), QString()},
+        {s_site->url(QStringLiteral("/fault/hugelength")), QStringLiteral("larger than 1 MiB")},
+        {s_site->url(QStringLiteral("/fault/oversize")), QStringLiteral("larger than 1 MiB")},
         {deadSite, QString()},
         {QStringLiteral("  ftp://127.0.0.1/site  "), QStringLiteral("not an http or https address")},
     };
@@ -425,25 +427,30 @@ TEST_P(InstallEachLayout, InstallsEveryVerseWithProgressInOrder)
 {
     const Published site = publishedEntry(QString::fromLatin1(GetParam()));
     ASSERT_GT(site.verseCount, 0);
+    BibleTranslation entry = toDownload(site.entry);
+    // The shipped key is never installed from the site; its file's layout
+    // is still covered under another key.
+    if (entry.key == QLatin1String("KJV"))
+        entry.key = QStringLiteral("KJV-SITE");
     LogCapture log;
-    const DownloadRun run = download(toDownload(site.entry));
+    const DownloadRun run = download(entry);
     ASSERT_TRUE(run.outcome.has_value());
     ASSERT_TRUE(run.outcome->isOk()) << run.outcome->message().toStdString();
-    EXPECT_EQ(run.finishedKeys, QStringList{site.entry.key});
+    EXPECT_EQ(run.finishedKeys, QStringList{entry.key});
     EXPECT_TRUE(run.failures.isEmpty());
     EXPECT_TRUE(run.notices.isEmpty());
-    EXPECT_TRUE(log.contains(QStringLiteral("✅ Successfully installed ") + site.entry.key));
+    EXPECT_TRUE(log.contains(QStringLiteral("✅ Successfully installed ") + entry.key));
 
-    EXPECT_EQ(verseRows(site.entry.key), site.verseCount);
-    EXPECT_EQ(translationRows(site.entry.key), 1);
-    EXPECT_EQ(storedUrls(site.entry.key), 0);  // the address is not stored
+    EXPECT_EQ(verseRows(entry.key), site.verseCount);
+    EXPECT_EQ(translationRows(entry.key), 1);
+    EXPECT_EQ(storedUrls(entry.key), 0);  // the address is not stored
     const Result<QList<TranslationInfo>> installed = m_db->getInstalledTranslations();
     ASSERT_TRUE(installed.isOk());
     ASSERT_EQ(installed->size(), 1);
     EXPECT_EQ(installed->at(0).name, site.entry.name);
 
     // Books arrive in file order, which is canonical order in every published file.
-    const Result<QStringList> books = m_db->getOrderedBooks(site.entry.key);
+    const Result<QStringList> books = m_db->getOrderedBooks(entry.key);
     ASSERT_TRUE(books.isOk());
     ASSERT_EQ(books->size(), 66);
     for (int i = 0; i < 66; ++i)
@@ -502,6 +509,10 @@ TEST_F(TranslationsManagerTest, FailuresLeaveNothingBehind)
         {s_site->url(QStringLiteral("/fault/cut") + path), QString()},
         {s_site->url(QStringLiteral("/fault/badutf8") + path), QStringLiteral("Invalid UTF-8")},
         {s_site->url(QStringLiteral("/fault/notjson") + path), QStringLiteral("Invalid JSON")},
+        // Refused before anything is reserved or parsed: a header of 10^12
+        // bytes, and a body that grows past the limit without announcing it.
+        {s_site->url(QStringLiteral("/fault/hugelength") + path), QStringLiteral("larger than 64 MiB")},
+        {s_site->url(QStringLiteral("/fault/oversize") + path), QStringLiteral("larger than 64 MiB")},
         {s_site->url(QStringLiteral("/translations.json")), QStringLiteral("Unrecognized JSON structure")},
         {s_site->url(QStringLiteral("/no-such-file.json")), QStringLiteral("HTTP 404")},
         {QStringLiteral("ftp://127.0.0.1/translations/web.json"), QStringLiteral("only http and https")},
@@ -524,6 +535,38 @@ TEST_F(TranslationsManagerTest, FailuresLeaveNothingBehind)
         EXPECT_FALSE(run.statuses.contains(QStringLiteral("Starting install...")));
         expectNothingInstalled(entry.key);
     }
+}
+
+TEST_F(TranslationsManagerTest, TheShippedKeyIsRefusedAndReinstallingReplaces)
+{
+    TranslationDocument shipped;
+    shipped.verses.push_back({"Genesis", 1, 1, "In the beginning"});
+    ASSERT_TRUE(m_db->insertTranslationData(QStringLiteral("KJV"), QStringLiteral("King James Version"), shipped).isOk());
+
+    const Published kjv = publishedEntry(QStringLiteral("KJV"));
+    for (const QString &key : {QStringLiteral("KJV"), QStringLiteral(" kjv ")}) {
+        SCOPED_TRACE(key.toStdString());
+        BibleTranslation entry = toDownload(kjv.entry);
+        entry.key = key;
+        const DownloadRun run = download(entry);
+        ASSERT_TRUE(run.outcome.has_value());
+        EXPECT_FALSE(run.outcome->isOk());
+        EXPECT_TRUE(run.outcome->message().contains(QStringLiteral("shipped translation")))
+            << run.outcome->message().toStdString();
+        EXPECT_EQ(run.notices, QStringList{kDownloadFailed});
+        EXPECT_EQ(run.failures, QStringList{run.outcome->message()});
+    }
+    EXPECT_EQ(verseRows(QStringLiteral("KJV")), 1);
+    expectNothingInstalled(QStringLiteral("kjv"));
+
+    // Any other key installed twice holds its verses once.
+    const Published web = publishedEntry(QStringLiteral("WEB"));
+    for (int round = 0; round < 2; ++round) {
+        const DownloadRun run = download(toDownload(web.entry));
+        ASSERT_TRUE(run.outcome.has_value() && run.outcome->isOk());
+    }
+    EXPECT_EQ(verseRows(web.entry.key), web.verseCount);
+    EXPECT_EQ(translationRows(web.entry.key), 1);
 }
 
 TEST_F(TranslationsManagerTest, StalledDownloadIsGivenUp)

@@ -167,6 +167,8 @@ TEST_F(UpdateServiceTest, FailuresAreReportedOnlyWhenAsked)
         // The status is not looked at: the error page's body has no version.
         {s_site->url(QStringLiteral("/fault/500")), QStringLiteral("\"version\" is missing")},
         {s_site->url(QStringLiteral("/fault/cut")), QString()},
+        {s_site->url(QStringLiteral("/fault/hugelength")), QStringLiteral("larger than 1 MiB")},
+        {s_site->url(QStringLiteral("/fault/oversize")), QStringLiteral("larger than 1 MiB")},
         {deadSite, QString()},
         {QStringLiteral("ftp://127.0.0.1"), QStringLiteral("not an http or https address")},
     };

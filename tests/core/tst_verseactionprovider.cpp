@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMap>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -262,7 +264,7 @@ TEST_F(VerseActionProviderTest, HighlightingTheSelectionMakesOneRecordPerVerse)
     EXPECT_EQ(provider().selectedBook(), std::nullopt);
     EXPECT_EQ(changes(), 3); // two taps, one apply
     EXPECT_TRUE(storedActions().contains(QStringLiteral("Genesis|1|5")));
-    EXPECT_TRUE(logged(QStringLiteral("SAVED VERSE ACTIONS JSON: {\"Genesis|1|3\":{")));
+    EXPECT_TRUE(logged(QStringLiteral("SAVED VERSE ACTIONS JSON: {\"Genesis|1|5\":{\"book\":\"Genesis\",")));
 
     // Highlighting again refreshes the captured text and translation and
     // keeps whatever else the record holds.
@@ -683,12 +685,12 @@ TEST_F(VerseActionProviderTest, ANewRunSeesTheSameOrderedRecords)
     EXPECT_FALSE(provider().hasSelection());
 }
 
-TEST_F(VerseActionProviderTest, LoadingKeepsRecordsBeforeABadOne)
+TEST_F(VerseActionProviderTest, LoadingSkipsOnlyTheRecordsThatCannotBeRead)
 {
     const QJsonObject good1 = rec({1}, {.note = QStringLiteral("one")}).toJson();
     const QJsonObject good3 = rec({3}, {.note = QStringLiteral("three")}).toJson();
-    QJsonObject bad = good1;
-    bad.remove(QStringLiteral("book"));
+    QJsonObject noBook = good1;
+    noBook.remove(QStringLiteral("book"));
 
     struct Case
     {
@@ -696,35 +698,157 @@ TEST_F(VerseActionProviderTest, LoadingKeepsRecordsBeforeABadOne)
         QJsonObject actions;
         QJsonValue order;
         QStringList expectedKeys;
-        bool error;
+        int skipped;
     };
     const Case cases[] = {
-        {"stops at the bad record",
-         {{QStringLiteral("k1"), good1}, {QStringLiteral("k2"), bad}, {QStringLiteral("k3"), good3}, {QStringLiteral("k4"), 5}},
+        {"a record without its book is skipped, the rest load in order",
+         {{QStringLiteral("k1"), good1}, {QStringLiteral("k2"), noBook}, {QStringLiteral("k3"), good3}, {QStringLiteral("k4"), 5}},
          QJsonArray{QStringLiteral("k4"), QStringLiteral("k3"), QStringLiteral("k2"), QStringLiteral("k1")},
-         {QStringLiteral("k3")},
-         true},
-        {"non-objects are skipped",
-         {{QStringLiteral("k1"), good1}, {QStringLiteral("k2"), QStringLiteral("x")}, {QStringLiteral("k3"), good3}},
-         QJsonArray{QStringLiteral("k3"), QStringLiteral("k2"), QStringLiteral("k1")},
          {QStringLiteral("k3"), QStringLiteral("k1")},
-         false},
+         2},
         {"unlisted keys follow, unknown ones are ignored",
          {{QStringLiteral("k1"), good1}, {QStringLiteral("k3"), good3}, {QStringLiteral("k5"), good1}},
          QJsonArray{QStringLiteral("k5"), QStringLiteral("gone"), QStringLiteral("k5"), 7},
          {QStringLiteral("k5"), QStringLiteral("k1"), QStringLiteral("k3")},
-         false},
-        {"no order stored", {{QStringLiteral("b"), good3}, {QStringLiteral("a"), good1}}, QJsonValue(), {QStringLiteral("a"), QStringLiteral("b")}, false},
+         0},
+        {"no order stored", {{QStringLiteral("b"), good3}, {QStringLiteral("a"), good1}}, QJsonValue(), {QStringLiteral("a"), QStringLiteral("b")}, 0},
+        {"not an object at all", {}, QJsonValue(), {}, 1},
     };
     for (const Case &c : cases) {
-        box()->write(QStringLiteral("actions"), c.actions);
+        box()->write(QStringLiteral("actions"), c.actions.isEmpty() ? QJsonValue(QStringLiteral("garbled")) : QJsonValue(c.actions));
         box()->write(QStringLiteral("actions_order"), c.order);
         clearLogs();
         reopen();
         EXPECT_EQ(keys(), c.expectedKeys) << c.name;
-        const bool error = logged(QStringLiteral("Error loading verse actions: "));
-        EXPECT_EQ(error, c.error) << c.name;
+        const QStringList lines = logs();
+        const auto errors = std::count_if(lines.cbegin(), lines.cend(), [](const QString &l) {
+            return l.startsWith(QStringLiteral("Error loading verse actions: "));
+        });
+        EXPECT_EQ(errors, c.skipped) << c.name;
     }
+}
+
+TEST_F(VerseActionProviderTest, OneBadRecordCostsNothingElseAndTheOriginalIsKept)
+{
+    QJsonObject bad = rec({2}, {.note = QStringLiteral("two")}).toJson();
+    bad.insert(QStringLiteral("isBookmarked"), QStringLiteral("true"));
+    box()->write(QStringLiteral("actions"),
+                 QJsonObject{{QStringLiteral("Genesis|1|1"), rec({1}, {.note = QStringLiteral("one")}).toJson()},
+                             {QStringLiteral("Genesis|1|2"), bad},
+                             {QStringLiteral("Genesis|1|3"), rec({3}, {.note = QStringLiteral("three")}).toJson()},
+                             {QStringLiteral("Genesis|1|4"), rec({4}, {.isBookmarked = true}).toJson()}});
+    reopen();
+    const QDir boxes(root() + QStringLiteral("/boxes"));
+    const QString path = boxes.filePath(QStringLiteral("verse_actions.json"));
+    const auto keptCopies = [&] {
+        return boxes.entryList({QStringLiteral("verse_actions.json.kept-*")}, QDir::Files, QDir::Name);
+    };
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray original = file.readAll();
+    file.close();
+
+    EXPECT_EQ(keys(), (QStringList{QStringLiteral("Genesis|1|1"), QStringLiteral("Genesis|1|3"),
+                                   QStringLiteral("Genesis|1|4")}));
+    EXPECT_TRUE(logged(QStringLiteral("Error loading verse actions: record Genesis|1|2: \"isBookmarked\"")));
+    EXPECT_TRUE(keptCopies().isEmpty()) << "nothing is copied before anything is written";
+
+    // The first save drops the bad record, so the document is copied first.
+    select({5});
+    provider().applyHighlightToSelection(kGreen);
+    ASSERT_TRUE(box()->flush());
+    QStringList kept = keptCopies();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^verse_actions\\.json\\.kept-\\d{8}-\\d{6}(-\\d+)?$"))
+                    .match(kept.front())
+                    .hasMatch())
+        << kept.front().toStdString();
+    QFile copy(boxes.filePath(kept.front()));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), original);
+    EXPECT_EQ(storedActions().keys(), (QStringList{QStringLiteral("Genesis|1|1"), QStringLiteral("Genesis|1|3"),
+                                                   QStringLiteral("Genesis|1|4"), QStringLiteral("Genesis|1|5")}));
+
+    // One copy per damaged load: later saves and later runs make none.
+    provider().applyNoteToVerse(kGenesis, 1, 6, QStringLiteral("six"));
+    reopen();
+    provider().applyNoteToVerse(kGenesis, 1, 7, QStringLiteral("seven"));
+    ASSERT_TRUE(box()->flush());
+    EXPECT_EQ(keptCopies(), kept);
+    EXPECT_EQ(provider().actionCount(), 6);
+}
+
+TEST_F(VerseActionProviderTest, AFailedWriteIsReportedAndTheNextOneCarriesTheChange)
+{
+    QStringList failures;
+    QObject::connect(&provider(), &VerseActionProvider::saveFailed,
+                     [&](const QString &reason) { failures.append(reason); });
+    // A folder where the document goes: the box cannot replace it.
+    const QString path = root() + QStringLiteral("/boxes/verse_actions.json");
+    ASSERT_TRUE(QDir().mkpath(path));
+    clearLogs();
+
+    provider().applyNoteToVerse(kGenesis, 1, 1, QStringLiteral("kept in memory"));
+    EXPECT_FALSE(box()->flush());
+    ASSERT_TRUE(tessarine::testing::waitUntil([&] { return !failures.isEmpty(); }));
+    EXPECT_FALSE(failures.front().isEmpty());
+    EXPECT_EQ(provider().lastSaveError(), failures.front());
+    EXPECT_TRUE(logged(QStringLiteral("Error saving verse actions: ")));
+    EXPECT_EQ(provider().actionForKey(QStringLiteral("Genesis|1|1"))->note(), QStringLiteral("kept in memory"));
+
+    // Once the folder is gone the next save writes both changes and clears the error.
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    provider().applyNoteToVerse(kGenesis, 1, 2, QStringLiteral("later"));
+    EXPECT_TRUE(box()->flush());
+    EXPECT_TRUE(tessarine::testing::waitUntil([&] { return provider().lastSaveError().isEmpty(); }));
+    EXPECT_EQ(failures.size(), 1);
+    reopen();
+    EXPECT_EQ(keys(), (QStringList{QStringLiteral("Genesis|1|1"), QStringLiteral("Genesis|1|2")}));
+}
+
+TEST_F(VerseActionProviderTest, TheStoredDocumentKeepsStoreOrderAndTheRecordKeyOrder)
+{
+    const QStringList documented{"book",      "chapter",   "verses",          "highlightColor",
+                                 "isBookmarked", "note",   "tags",            "updatedAt",
+                                 "groupStartVerse", "savedVerseText", "translationKey"};
+    const QString path = root() + QStringLiteral("/boxes/verse_actions.json");
+    // The file's "actions" and each record in it, keys in the order written.
+    const auto fileOrders = [&] {
+        EXPECT_TRUE(box()->flush());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QMap<QString, QStringList> orders;
+        for (const auto &[objectPath, keys] : tessarine::testing::objectKeyOrders(file.readAll()))
+            orders.insert(objectPath, keys);
+        return orders;
+    };
+
+    // A document of an earlier build: "actions" sorted, the store order beside it.
+    const QStringList storeOrder{QStringLiteral("Genesis|1|9"), QStringLiteral("Genesis|1|10"),
+                                 QStringLiteral("Genesis|1|2")};
+    QJsonObject actions;
+    for (int v : {9, 10, 2})
+        actions.insert(QStringLiteral("Genesis|1|%1").arg(v), rec({v}, {.note = QStringLiteral("n")}).toJson());
+    box()->write(QStringLiteral("actions"), actions);
+    box()->write(QStringLiteral("actions_order"), QJsonArray::fromStringList(storeOrder));
+    reopen();
+    ASSERT_EQ(keys(), storeOrder);
+
+    // The next save writes the store order itself and drops the list.
+    provider().applyNoteToVerse(kGenesis, 1, 1, QStringLiteral("one"));
+    QMap<QString, QStringList> orders = fileOrders();
+    EXPECT_EQ(orders.value(QString()), (QStringList{QStringLiteral("actions")}));
+    EXPECT_EQ(orders.value(QStringLiteral("/actions")), keys());
+    ASSERT_EQ(keys().size(), 4);
+    for (const QString &key : keys())
+        EXPECT_EQ(orders.value(QStringLiteral("/actions/") + key), documented) << key.toStdString();
+
+    // And a later run reads that order back from the document alone.
+    reopen();
+    EXPECT_EQ(keys(), storeOrder + QStringList{QStringLiteral("Genesis|1|1")});
+    provider().addGlobalTag(QStringLiteral("Faith"));
+    orders = fileOrders();
+    EXPECT_EQ(orders.value(QStringLiteral("/actions")), keys());
 }
 
 TEST_F(VerseActionProviderTest, ASplitGroupMeetingAnExistingKeyLosesNothing)

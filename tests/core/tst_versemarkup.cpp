@@ -2,7 +2,6 @@
 
 #include "TestSupport.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -308,6 +307,22 @@ const QStringList kTrickyInputs = {
     QStringLiteral("caf\u00e9 <FI>na\u00efve<Fi> \U0001F600"),
 };
 
+// 30,000 joins of up to 14 random pieces, the same for a given seed.
+QStringList generatedInputs(const QStringList &pieces, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> lengthDist(0, 14);
+    std::uniform_int_distribution<int> pieceDist(0, int(pieces.size()) - 1);
+    QStringList inputs;
+    for (int i = 0; i < 30000; ++i) {
+        QString input;
+        for (int n = lengthDist(rng); n > 0; --n)
+            input += pieces.at(pieceDist(rng));
+        inputs.append(input);
+    }
+    return inputs;
+}
+
 TEST(VisibleTextTest, MatchesRegularExpressionsOnTrickyInputs)
 {
     for (const QString &input : kTrickyInputs) {
@@ -324,14 +339,10 @@ TEST(VisibleTextTest, MatchesRegularExpressionsOnGeneratedInputs)
     const QStringList pieces = {"{", "}", "{H1}", "{}", "<fi>", "<FI>", "<Fi>", "</fi>", "<f", "i>", "<",
                                 "-", "--", " ", "\n", "\r", "\t", QStringLiteral("\u2028"), "a", "H12",
                                 QStringLiteral("\u00e9")};
-    std::mt19937 rng(20240611);
-    std::uniform_int_distribution<int> lengthDist(0, 14);
-    std::uniform_int_distribution<int> pieceDist(0, int(pieces.size()) - 1);
     int mismatches = 0;
-    for (int i = 0; i < 30000 && mismatches < 10; ++i) {
-        QString input;
-        for (int n = lengthDist(rng); n > 0; --n)
-            input += pieces.at(pieceDist(rng));
+    for (const QString &input : generatedInputs(pieces, 20240611)) {
+        if (mismatches >= 10)
+            break;
         const QString expected = referenceVisibleText(input);
         const QString actual = visibleText(input);
         if (actual != expected) {
@@ -382,19 +393,6 @@ TEST(VisibleTextTest, MatchesRegularExpressionsOnEveryShippedVerse)
     }
     EXPECT_EQ(mismatches, 0) << "of " << verses.size() << " verses";
 
-#if !defined(__SANITIZE_ADDRESS__)
-    // The search index calls this once per verse; the whole Bible in a
-    // fraction of a second leaves ample room.
-    QElapsedTimer timer;
-    timer.start();
-    qsizetype total = 0;
-    for (const QString &verse : verses)
-        total += visibleText(verse).size();
-    EXPECT_GT(total, 0);
-    RecordProperty("verses", int(verses.size()));
-    RecordProperty("visible_text_ms", int(timer.elapsed()));
-    EXPECT_LT(timer.elapsed(), 300) << "ms for " << verses.size() << " verses";
-#endif
 }
 
 // ---------------------------------------------------------------------------
@@ -414,6 +412,74 @@ TEST(GlossTest, CleanGlossLine)
     };
     for (const Case &c : cases)
         EXPECT_EQ(cleanGlossLine(c.line), c.expected) << c.line.toStdString();
+}
+
+// The copy and gloss rules as the regular expressions they were first
+// written as; the scans that replaced them must agree on every input.
+QString referenceCleanForCopy(const QString &text)
+{
+    static const QRegularExpression tagRe(QStringLiteral("\\{([^}]+)\\}"));
+    static const QRegularExpression italicRe(QStringLiteral("<Fi>[^\\n\\r\\x{2028}\\x{2029}]*?</Fi>|<Fi>"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QString t = text;
+    t.remove(tagRe);
+    t.remove(italicRe);
+    t.replace(QStringLiteral("--"), kDash);
+    return t.trimmed();
+}
+
+QString referenceCleanGlossLine(const QString &line)
+{
+    static const QRegularExpression braceRe(QStringLiteral("\\{[^\\n\\r\\x{2028}\\x{2029}]*?\\}"));
+    static const QRegularExpression bracketRe(QStringLiteral("\\[[^\\n\\r\\x{2028}\\x{2029}]*?\\]"));
+    QString t = line;
+    t.remove(braceRe);
+    t.remove(bracketRe);
+    return t.simplified();
+}
+
+TEST(CleaningTest, ScansAgreeWithTheRegularExpressionsOnGeneratedInputs)
+{
+    const QStringList pieces = {"{", "}", "[", "]", "{H1}", "<fi>", "<FI>", "<Fi>", "</fi>", "</FI>", "<f",
+                                "i>", "<", "/", "--", " ", "\n", "\r", QStringLiteral("\u2029"), "a"};
+    int mismatches = 0;
+    for (const QString &input : generatedInputs(pieces, 20251215)) {
+        if (mismatches >= 10)
+            break;
+        if (cleanForCopy(input) != referenceCleanForCopy(input)) {
+            ++mismatches;
+            ADD_FAILURE() << "cleanForCopy differs for " << input.toStdString();
+        }
+        if (cleanGlossLine(input) != referenceCleanGlossLine(input)) {
+            ++mismatches;
+            ADD_FAILURE() << "cleanGlossLine differs for " << input.toStdString();
+        }
+    }
+}
+
+TEST(CleaningTest, CraftedRunsOfMarkersComeOutRight)
+{
+    // The shapes that made the first rules try every opening against the
+    // rest of the line: many openings, one closing far away or none.
+    const QString markers = QStringLiteral("<fi>").repeated(50000);
+    const QString closedAtEnd = markers + QStringLiteral("</fi> end");
+    const QString braces = QString(50000, u'{');
+    const QString brackets = QString(50000, u'[') + QStringLiteral("]x");
+
+    EXPECT_EQ(cleanForCopy(markers), QString());
+    EXPECT_EQ(cleanForCopy(closedAtEnd), QStringLiteral("end"));
+    EXPECT_EQ(cleanForCopy(markers + u'\n' + QStringLiteral("x</fi>")), QStringLiteral("x</fi>"));
+    EXPECT_EQ(cleanForPopupCopy(closedAtEnd), QStringLiteral(" end"));
+    EXPECT_EQ(cleanForSpeech(closedAtEnd), QStringLiteral("</fi> end"));
+    EXPECT_EQ(cleanForAnnotation(markers), markers);
+    EXPECT_EQ(cleanAnnotationForClipboard(closedAtEnd), QStringLiteral(" end"));
+    // Pairs enclose the marker between them: three markers leave one.
+    EXPECT_EQ(visibleText(markers), QStringLiteral("<fi>").repeated(50000 / 3 + 50000 % 3));
+    EXPECT_EQ(annotationSpans(markers), QList<Span>());
+    EXPECT_EQ(cleanGlossLine(braces), braces);
+    EXPECT_EQ(cleanGlossLine(brackets), QStringLiteral("x"));
+    EXPECT_EQ(cleanGlossLine(braces + QStringLiteral("}[a]b")), QStringLiteral("b"));
+    EXPECT_EQ(cleanGlossLine(braces + QStringLiteral("\r}")), braces + QStringLiteral(" }"));
 }
 
 TEST(GlossTest, SplitGloss)

@@ -17,6 +17,8 @@ namespace tessarine::testing {
 //   /fault/badutf8/...    a body with invalid UTF-8
 //   /fault/notjson/...    a body that is not JSON
 //   /fault/slow/...       wait 2 s before answering
+//   /fault/hugelength/... announce a Content-Length of 10^12, send the body, close
+//   /fault/oversize/...   pad the body with blanks past 64 MiB, sent chunked
 //   /variant/<name>/...   catalogue variants: no-kjv, bad-entry
 class DevSite
 {

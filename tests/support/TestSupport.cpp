@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
@@ -94,6 +95,118 @@ bool SmallMount::fill()
     while (filler.write(block.constData(), 512) == 512) {
     }
     return true;
+}
+
+} // namespace tessarine::testing
+
+namespace tessarine::testing {
+namespace {
+
+// A recursive reader of JSON text that notes each object's keys in order.
+class KeyOrderReader
+{
+public:
+    explicit KeyOrderReader(const QByteArray &text) : m_text(text) {}
+
+    bool read(QList<std::pair<QString, QStringList>> &out)
+    {
+        m_out = &out;
+        const bool ok = value(QString(), 0);
+        skipBlanks();
+        return ok && m_pos == m_text.size();
+    }
+
+private:
+    static constexpr int kMaxDepth = 512;
+
+    void skipBlanks()
+    {
+        while (m_pos < m_text.size() && (m_text[m_pos] == ' ' || m_text[m_pos] == '\n' || m_text[m_pos] == '\r'
+                                         || m_text[m_pos] == '\t'))
+            ++m_pos;
+    }
+
+    bool string(QString *decoded)
+    {
+        if (m_pos >= m_text.size() || m_text[m_pos] != '"')
+            return false;
+        const qsizetype start = m_pos;
+        for (++m_pos; m_pos < m_text.size(); ++m_pos) {
+            if (m_text[m_pos] == '\\') {
+                ++m_pos;
+            } else if (m_text[m_pos] == '"') {
+                ++m_pos;
+                if (decoded) {
+                    const QJsonDocument one = QJsonDocument::fromJson('[' + m_text.mid(start, m_pos - start) + ']');
+                    *decoded = one.array().at(0).toString();
+                }
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool value(const QString &path, int depth)
+    {
+        skipBlanks();
+        if (m_pos >= m_text.size() || depth > kMaxDepth)
+            return false;
+        const char c = m_text[m_pos];
+        if (c == '"')
+            return string(nullptr);
+        if (c == '{' || c == '[') {
+            const bool object = c == '{';
+            const qsizetype slot = m_out->size();
+            if (object)
+                m_out->append({path, {}});
+            ++m_pos;
+            skipBlanks();
+            for (int index = 0; m_pos < m_text.size() && m_text[m_pos] != (object ? '}' : ']'); ++index) {
+                if (index > 0) {
+                    if (m_text[m_pos] != ',')
+                        return false;
+                    ++m_pos;
+                    skipBlanks();
+                }
+                QString step = QString::number(index);
+                if (object) {
+                    if (!string(&step))
+                        return false;
+                    (*m_out)[slot].second.append(step);
+                    skipBlanks();
+                    if (m_pos >= m_text.size() || m_text[m_pos] != ':')
+                        return false;
+                    ++m_pos;
+                }
+                if (!value(path + u'/' + step, depth + 1))
+                    return false;
+                skipBlanks();
+            }
+            if (m_pos >= m_text.size())
+                return false;
+            ++m_pos;
+            return true;
+        }
+        // A number or a literal: everything up to the next delimiter.
+        const qsizetype start = m_pos;
+        while (m_pos < m_text.size() && !QByteArrayView(",]} \n\r\t").contains(m_text[m_pos]))
+            ++m_pos;
+        return m_pos > start;
+    }
+
+    const QByteArray &m_text;
+    qsizetype m_pos = 0;
+    QList<std::pair<QString, QStringList>> *m_out = nullptr;
+};
+
+} // namespace
+
+QList<std::pair<QString, QStringList>> objectKeyOrders(const QByteArray &json)
+{
+    QList<std::pair<QString, QStringList>> out;
+    if (!KeyOrderReader(json).read(out))
+        return {};
+    return out;
 }
 
 } // namespace tessarine::testing

@@ -4,8 +4,12 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <QList>
+#include <QStringList>
+
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace tessarine::testing {
 
@@ -44,5 +48,11 @@ private:
     bool m_mounted = false;
     QString m_reason;
 };
+
+// Every object in the JSON text with its keys in the order the text writes
+// them, found without Qt's JSON types (which sort keys). Each object is named
+// by its path: "" for the top level, then "/<key>" or "/<index>" a step, as
+// "/chatSessions/0/messages/1". Empty when text is not well-formed JSON.
+QList<std::pair<QString, QStringList>> objectKeyOrders(const QByteArray &json);
 
 } // namespace tessarine::testing

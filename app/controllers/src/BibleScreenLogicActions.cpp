@@ -89,6 +89,13 @@ void BibleScreenLogic::setServices(const ReaderServices &services)
             if (m_sheetOpen && !m_services.actions->hasSelection())
                 closeSheet();
         });
+        // What the reader sees must not pass for saved when the disk refused it.
+        connect(m_services.actions, &VerseActionProvider::saveFailed, this, [this](const QString &reason) {
+            showSnackbar(QStringLiteral("Not saved"),
+                         QStringLiteral("Your highlights, bookmarks and notes could not be saved (%1). They are "
+                                        "kept and saved with your next change.")
+                             .arg(reason));
+        });
     }
     if (m_services.progress)
         connect(m_services.progress, &ProgressService::changed, this, &BibleScreenLogic::completionChanged);

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include "tessarine/chat/OrderedJson.h"
 #include "tessarine/util/JsonNumbers.h"
 
 #include <algorithm>
@@ -226,6 +227,31 @@ QJsonObject VerseAction::toJson() const
         {kSavedVerseText, orNull(m_fields.savedVerseText)},
         {kTranslationKey, orNull(m_fields.translationKey)},
     };
+}
+
+QByteArray VerseAction::toJsonText() const
+{
+    return orderedJsonText(toJson());
+}
+
+QByteArray VerseAction::orderedJsonText(const QJsonObject &record)
+{
+    static const QString *const kOrder[] = {
+        &kBook, &kChapter,   &kVerses,         &kHighlightColor, &kIsBookmarked,   &kNote,
+        &kTags, &kUpdatedAt, &kGroupStartVerse, &kSavedVerseText, &kTranslationKey,
+    };
+    QByteArrayList members;
+    members.reserve(record.size());
+    for (const QString *key : kOrder) {
+        const auto it = record.constFind(*key);
+        if (it != record.constEnd())
+            members.append(OrderedJson::value(*key) + ':' + OrderedJson::value(it.value()));
+    }
+    for (auto it = record.constBegin(); it != record.constEnd(); ++it) {
+        if (std::none_of(std::begin(kOrder), std::end(kOrder), [&](const QString *k) { return *k == it.key(); }))
+            members.append(OrderedJson::value(it.key()) + ':' + OrderedJson::value(it.value()));
+    }
+    return '{' + members.join(',') + '}';
 }
 
 Result<VerseAction> VerseAction::fromJson(const QJsonObject &json)

@@ -1,12 +1,12 @@
 #include "tessarine/annotations/VerseActionProvider.h"
 
 #include "tessarine/bible/BibleDatabase.h"
+#include "tessarine/chat/OrderedJson.h"
 #include "tessarine/storage/KeyValueBox.h"
 #include "tessarine/util/Clock.h"
 #include "tessarine/util/Log.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QSet>
 
 #include <algorithm>
@@ -15,8 +15,8 @@ namespace tessarine {
 namespace {
 
 const QString kActionsKey = QStringLiteral("actions");
-// QJsonObject keeps its keys sorted, so the store order of "actions" is kept
-// beside it as the list of record keys.
+// Earlier builds kept the store order beside a sorted "actions" as this list
+// of record keys; it is still read, and dropped by the next save.
 const QString kActionsOrderKey = QStringLiteral("actions_order");
 const QString kAllTagsKey = QStringLiteral("all_tags");
 
@@ -62,6 +62,15 @@ VerseActionProvider::VerseActionProvider(KeyValueBox *verseActionsBox, BibleData
 {
     loadFromStorage();
     loadGlobalTags();
+    if (m_box) {
+        // The box reports from its writer thread; these land on ours.
+        connect(m_box, &KeyValueBox::persisted, this, [this] { setLastSaveError(QString()); });
+        connect(m_box, &KeyValueBox::persistFailed, this, [this](const QString &reason) {
+            logLine(QStringLiteral("Error saving verse actions: ") + reason);
+            setLastSaveError(reason);
+            emit saveFailed(reason);
+        });
+    }
 }
 
 VerseActionProvider::~VerseActionProvider() = default;
@@ -478,16 +487,16 @@ void VerseActionProvider::saveToStorage()
         logLine(QStringLiteral("Error saving verse actions: no verse_actions box"));
         return;
     }
-    QJsonObject actions;
-    QJsonArray order;
-    for (const auto &[key, action] : std::as_const(m_entries)) {
-        actions.insert(key, action.toJson());
-        order.append(key);
-    }
-    m_box->write(kActionsKey, actions);
-    m_box->write(kActionsOrderKey, order);
-    logLine(QStringLiteral("SAVED VERSE ACTIONS JSON: ")
-            + QString::fromUtf8(QJsonDocument(actions).toJson(QJsonDocument::Compact)));
+    // Written as text: "actions" keeps the store order and each record its
+    // documented key order on disk.
+    QByteArrayList members;
+    members.reserve(m_entries.size());
+    for (const auto &[key, action] : std::as_const(m_entries))
+        members.append(OrderedJson::value(key) + ':' + action.toJsonText());
+    const QByteArray actions = '{' + members.join(',') + '}';
+    m_box->writeJsonText(kActionsKey, actions);
+    m_box->remove(kActionsOrderKey);
+    logLine(QStringLiteral("SAVED VERSE ACTIONS JSON: ") + QString::fromUtf8(actions));
 }
 
 void VerseActionProvider::loadFromStorage()
@@ -495,14 +504,19 @@ void VerseActionProvider::loadFromStorage()
     if (!m_box)
         return;
     const QJsonValue stored = m_box->read(kActionsKey);
-    if (!stored.isObject())
+    if (!stored.isObject()) {
+        if (!stored.isNull()) {
+            logLine(QStringLiteral("Error loading verse actions: \"actions\" is not an object"));
+            keepStoredDocument(QStringLiteral("Every verse action record"));
+        }
         return;
+    }
     const QJsonObject actions = stored.toObject();
     m_entries.clear();
     m_index.clear();
 
-    // The saved order first; keys it does not list (a box written without
-    // it, or a write cut short) follow in the object's own order.
+    // An earlier build's order list first; keys it does not list follow in
+    // the order the document holds them.
     QStringList keys;
     QSet<QString> listed;
     for (const QJsonValue &key : m_box->read(kActionsOrderKey).toArray()) {
@@ -512,22 +526,38 @@ void VerseActionProvider::loadFromStorage()
             listed.insert(k);
         }
     }
-    for (auto it = actions.constBegin(); it != actions.constEnd(); ++it) {
-        if (!listed.contains(it.key()))
-            keys.append(it.key());
+    QStringList documentOrder = OrderedJson::objectKeys(m_box->readJsonText(kActionsKey));
+    documentOrder += actions.keys(); // only matters if the text could not be read
+    for (const QString &key : std::as_const(documentOrder)) {
+        if (!listed.contains(key)) {
+            keys.append(key);
+            listed.insert(key);
+        }
     }
 
+    // A record that cannot be read is left out and the rest load: one bad
+    // record must not cost the reader every note after it. Saving writes
+    // only what loaded, so the document as it is is kept aside first.
+    int skipped = 0;
     for (const QString &key : std::as_const(keys)) {
         const QJsonValue value = actions.value(key);
-        if (!value.isObject())
-            continue;
-        Result<VerseAction> action = VerseAction::fromJson(value.toObject());
+        Result<VerseAction> action = value.isObject() ? VerseAction::fromJson(value.toObject())
+                                                      : Result<VerseAction>::error(QStringLiteral("not an object"));
         if (!action) {
-            logLine(QStringLiteral("Error loading verse actions: record %1: %2").arg(key, action.message()));
-            return;
+            logLine(QStringLiteral("Error loading verse actions: record %1: %2; skipped").arg(key, action.message()));
+            ++skipped;
+            continue;
         }
         store(key, std::move(action).value());
     }
+    if (skipped > 0)
+        keepStoredDocument(QStringLiteral("Verse action records that could not be read (%1)").arg(skipped));
+}
+
+void VerseActionProvider::keepStoredDocument(const QString &why)
+{
+    m_box->keepOriginalBeforeNextWrite();
+    logLine(QStringLiteral("⚠️ %1 left out; the stored document is copied aside before it is next saved").arg(why));
 }
 
 // --- Global tags ---
@@ -570,6 +600,7 @@ void VerseActionProvider::loadGlobalTags()
         if (!tag.isString()) {
             logLine(QStringLiteral("Error loading global tags: \"all_tags\" holds a value that is not a string"));
             m_globalTags.clear();
+            keepStoredDocument(QStringLiteral("The global tags"));
             return;
         }
         if (!tags.contains(tag.toString()))
@@ -670,6 +701,14 @@ VerseAction VerseActionProvider::newRecord(const QString &book, int chapter, con
                        {.groupStartVerse = sortedVerses.isEmpty() ? std::nullopt : std::optional(sortedVerses.first()),
                         .savedVerseText = text,
                         .translationKey = activeTranslationKey()});
+}
+
+void VerseActionProvider::setLastSaveError(const QString &error)
+{
+    if (m_lastSaveError == error)
+        return;
+    m_lastSaveError = error;
+    emit saveStatusChanged();
 }
 
 void VerseActionProvider::report(const QString &actionId, const BadgeCallback &onUnlocked)

@@ -1,5 +1,6 @@
 #include "tessarine/backup/DataExportModel.h"
 
+#include "tessarine/annotations/VerseAction.h"
 #include "tessarine/chat/OrderedJson.h"
 
 #include <QJsonDocument>
@@ -23,28 +24,6 @@ QJsonValue toQt(simdjson::dom::element el)
     return QJsonDocument::fromJson(wrapped).array().at(0);
 }
 
-// A verse action's JSON with its keys in the record's documented order
-// (QJsonObject would sort them); keys outside that order follow, sorted.
-QByteArray orderedRecord(const QJsonObject &record)
-{
-    static const char *const kOrder[] = {"book", "chapter", "verses", "highlightColor", "isBookmarked", "note",
-                                         "tags", "updatedAt", "groupStartVerse", "savedVerseText", "translationKey"};
-    QByteArrayList members;
-    QStringList seen;
-    for (const char *key : kOrder) {
-        const QString k = QString::fromLatin1(key);
-        if (!record.contains(k))
-            continue;
-        seen.append(k);
-        members.append(OrderedJson::value(k) + ':' + OrderedJson::value(record.value(k)));
-    }
-    for (auto it = record.constBegin(); it != record.constEnd(); ++it) {
-        if (!seen.contains(it.key()))
-            members.append(OrderedJson::value(it.key()) + ':' + OrderedJson::value(it.value()));
-    }
-    return '{' + members.join(',') + '}';
-}
-
 QString exportDateText(const QDateTime &date)
 {
     // Local time without a zone designator, with milliseconds.
@@ -58,13 +37,13 @@ QByteArray DataExportModel::toJson() const
     QByteArrayList actions;
     actions.reserve(verseActions.size());
     for (const auto &[key, json] : verseActions)
-        actions.append(OrderedJson::value(key) + ':' + orderedRecord(json));
+        actions.append(OrderedJson::value(key) + ':' + VerseAction::orderedJsonText(json));
     const QByteArray verseActionsJson = '{' + actions.join(',') + '}';
     return OrderedJson::object({
         {"exportDate", OrderedJson::value(exportDateText(exportDate))},
         {"appVersion", OrderedJson::value(appVersion)},
         {"verseActions", verseActionsJson},
-        {"chatSessions", OrderedJson::value(chatSessions)},
+        {"chatSessions", chatSessions.isEmpty() ? QByteArray("[]") : chatSessions},
         {"readingProgress", OrderedJson::value(readingProgress)},
         {"unlockedBadges", OrderedJson::value(QJsonArray::fromStringList(unlockedBadges))},
         {"streak", OrderedJson::value(streak)},
@@ -115,7 +94,7 @@ Result<DataExportModel> DataExportModel::fromJson(const QByteArray &json)
         if (!el.is_object())
             return R::error(QStringLiteral("a conversation is not an object"));
     }
-    model.chatSessions = toQt(chats).toArray();
+    model.chatSessions = QByteArray::fromStdString(simdjson::minify(chats));
 
     simdjson::dom::element progress;
     if (top["readingProgress"].get(progress) || !progress.is_object())

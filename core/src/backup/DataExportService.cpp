@@ -18,6 +18,8 @@
 #include <QSaveFile>
 #include <QThreadPool>
 
+#include <simdjson.h>
+
 #include <atomic>
 
 namespace tessarine {
@@ -36,6 +38,20 @@ void offThread(QObject *context, Work work, Then then)
             context, [then = std::move(then), result = std::move(result)]() mutable { then(std::move(result)); },
             Qt::QueuedConnection);
     });
+}
+
+// The JSON array in text, compacted with every key kept in its place; an
+// error when text is not one JSON array.
+Result<QByteArray> compactArray(const QByteArray &text)
+{
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    const simdjson::padded_string padded(text.constData(), size_t(text.size()));
+    if (auto err = parser.parse(padded).get(root); err)
+        return Result<QByteArray>::error(QString::fromUtf8(simdjson::error_message(err)));
+    if (!root.is_array())
+        return Result<QByteArray>::error(QStringLiteral("not a list"));
+    return QByteArray::fromStdString(simdjson::minify(root));
 }
 
 } // namespace
@@ -121,13 +137,13 @@ void DataExportService::exportData(const QString &path, Done done)
                 model.verseActions.append({key, action.toJson()});
             const QString chatText = storedChats.toString();
             if (!chatText.isEmpty() && chatText != QLatin1String("[]")) {
-                QJsonParseError error;
-                const QJsonDocument doc = QJsonDocument::fromJson(chatText.toUtf8(), &error);
-                if (doc.isArray())
-                    model.chatSessions = doc.array();
+                // Taken as text, not through Qt's objects, which would sort
+                // every conversation's keys.
+                Result<QByteArray> sessions = compactArray(chatText.toUtf8());
+                if (sessions)
+                    model.chatSessions = std::move(sessions).value();
                 else
-                    logLine(QStringLiteral("Error decoding chat sessions: ")
-                            + (error.error ? error.errorString() : QStringLiteral("not a list")));
+                    logLine(QStringLiteral("Error decoding chat sessions: ") + sessions.message());
             }
             const QByteArray iv = BackupCrypto::randomIv();
             const QByteArray key = getKey(password);
@@ -239,7 +255,8 @@ void DataExportService::importData(const QString &path, PasswordPrompt prompt, D
                                     QStringLiteral("verse action %1: %2").arg(recordKey, action.message()));
                             decoded.actions.append({recordKey, *action});
                         }
-                        auto sessions = ChatSession::fromList(model->chatSessions);
+                        auto sessions =
+                            ChatSession::fromList(QJsonDocument::fromJson(model->chatSessions).array());
                         if (!sessions)
                             return Result<Decoded>::error(sessions.message());
                         decoded.sessions = *sessions;

@@ -55,9 +55,20 @@ CREATE TABLE translations (
 )sql";
 
 // Built after the first import: one index build over sorted input beats
-// maintaining it row by row.
+// maintaining it row by row. Unique, so a verse of a translation is stored
+// once whatever a document or a repeated install holds.
 const char *kCreateLookupIndex =
-    "CREATE INDEX IF NOT EXISTS idx_bible_lookup ON bible_text (translation_key, book, chapter, verse)";
+    "CREATE UNIQUE INDEX IF NOT EXISTS idx_bible_lookup ON bible_text (translation_key, book, chapter, verse)";
+
+// Files made before the lookup index was unique may hold a translation twice
+// (every reinstall added its verses again). The latest install's row of
+// each verse is the one kept.
+const char *kSelectDuplicatedTranslations =
+    "SELECT DISTINCT translation_key FROM (SELECT translation_key FROM bible_text "
+    "GROUP BY translation_key, book, chapter, verse HAVING COUNT(*) > 1)";
+const char *kDeleteDuplicateVerses =
+    "DELETE FROM bible_text WHERE id NOT IN "
+    "(SELECT MAX(id) FROM bible_text GROUP BY translation_key, book, chapter, verse)";
 
 // The search index: which verses hold which three-character sequences, of
 // both the stored text and the text a reader sees, so a phrase split by a
@@ -327,6 +338,7 @@ public:
     bool moveAside(const QString &file, const QString &stamp, QString *movedTo);
     void keepAsideUnreadableWal(const QString &stamp);
     Status create(Connection &conn);
+    Status makeVersesUnique(Connection &conn);
     Status importPreInstalled(Connection &conn);
     Status insertRows(Connection &conn, const QString &key, const QString &name, const TranslationDocument &doc,
                       const QString &downloadUrl, const InsertProgress &onProgress = {});
@@ -522,6 +534,10 @@ Status BibleDatabase::Impl::doOpen()
     // creation: one big import writes faster through the rollback journal.
     if (!conn->exec("PRAGMA journal_mode=WAL") || !prepareConnection(*conn))
         return failWith(*conn, QStringLiteral("switching to write-ahead logging"));
+    // A file that cannot be changed now works as it did before; installs
+    // replace their rows either way, so nothing new is repeated.
+    if (Status s = makeVersesUnique(*conn); !s)
+        logLine(QStringLiteral("⚠️ Could not make the verses of %1 unique: %2").arg(path, s.message()));
     giveBack(std::move(conn));
     return Status::ok();
 }
@@ -540,7 +556,9 @@ Status BibleDatabase::Impl::create(Connection &conn)
     logLine(QStringLiteral("📥 Populating Bible database with pre-installed translations..."));
     if (Status s = importPreInstalled(conn); !s)
         return s;
-    if (!conn.exec(kCreateLookupIndex))
+    // Repeated verses in the shipped files are only looked for when the
+    // index refuses them: the search costs as much as the whole import.
+    if (!conn.exec(kCreateLookupIndex) && (!conn.exec(kDeleteDuplicateVerses) || !conn.exec(kCreateLookupIndex)))
         return failWith(conn, QStringLiteral("creating index"));
     if (!conn.exec("PRAGMA user_version = 1") || !tx.commit())
         return failWith(conn, QStringLiteral("committing"));
@@ -548,6 +566,35 @@ Status BibleDatabase::Impl::create(Connection &conn)
     if (defaultBox && defaultBox->writeIfNull(kActiveTranslation, kKjvKey))
         logLine(QStringLiteral("📥 Set initial active translation to: KJV"));
     logLine(QStringLiteral("🎉 Bible database ready with pre-installed translations!"));
+    return Status::ok();
+}
+
+Status BibleDatabase::Impl::makeVersesUnique(Connection &conn)
+{
+    if (conn.queryInt("SELECT COUNT(*) FROM pragma_index_list('bible_text') "
+                      "WHERE name = 'idx_bible_lookup' AND \"unique\" = 1", -1) == 1)
+        return Status::ok();
+    sqlite::Transaction tx(conn, true);
+    if (!tx.isActive())
+        return Status::error(conn.lastError());
+    QStringList duplicated;
+    {
+        Statement st(conn, kSelectDuplicatedTranslations);
+        while (st.step() == SQLITE_ROW)
+            duplicated.append(st.columnText(0));
+    }
+    // The search index forgets these before their rows go (it needs each
+    // row's text to do so) and indexes them again on its next build.
+    for (const QString &key : std::as_const(duplicated)) {
+        const QByteArray keyUtf8 = key.toUtf8();
+        if (Status s = unindexTranslation(conn, std::string_view(keyUtf8.constData(), size_t(keyUtf8.size()))); !s)
+            return Status::error(QStringLiteral("unindexing %1: %2").arg(key, s.message()));
+    }
+    if (!conn.exec(kDeleteDuplicateVerses) || !conn.exec("DROP INDEX IF EXISTS idx_bible_lookup")
+        || !conn.exec(kCreateLookupIndex) || !tx.commit())
+        return Status::error(QStringLiteral("making verses unique: ") + conn.lastError());
+    if (!duplicated.isEmpty())
+        logLine(QStringLiteral("🧹 Removed repeated verses of: ") + duplicated.join(QStringLiteral(", ")));
     return Status::ok();
 }
 
@@ -698,6 +745,12 @@ Status BibleDatabase::Impl::insertRows(Connection &conn, const QString &key, con
     const std::string_view keyView(keyUtf8.constData(), size_t(keyUtf8.size()));
     if (Status s = unindexTranslation(conn, keyView); !s)
         return s;
+    // An install replaces whatever an earlier one of the same key left, in
+    // the caller's transaction: a failure keeps the old verses.
+    Statement dropOld(conn, "DELETE FROM bible_text WHERE translation_key = ?");
+    dropOld.bindStatic(1, keyView);
+    if (!dropOld.run())
+        return Status::error(conn.lastError());
     VerseInserter inserter(conn, keyView);
     if (!inserter.isValid())
         return Status::error(conn.lastError());

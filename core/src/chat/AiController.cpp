@@ -1,5 +1,6 @@
 #include "tessarine/chat/AiController.h"
 
+#include "net/ReplyLimit.h"
 #include "tessarine/chat/ChatService.h"
 #include "tessarine/chat/OrderedJson.h"
 #include "tessarine/util/AppSettings.h"
@@ -37,6 +38,8 @@ QString withoutTrailingSlashes(QString address)
 // status outside 2xx or a body that is not one JSON object.
 Result<QJsonObject> readJsonObject(QNetworkReply *reply)
 {
+    if (const std::optional<QString> refused = ReplyLimit::refusal(reply))
+        return Result<QJsonObject>::error(*refused);
     const QByteArray body = reply->readAll();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (reply->error() != QNetworkReply::NoError)
@@ -166,6 +169,7 @@ void AiController::fetchBackendUrl(Done done)
         return;
     }
     QNetworkReply *reply = m_network->get(QNetworkRequest(QUrl(manifestAddress)));
+    ReplyLimit::apply(reply, ReplyLimit::kDocumentBytes);
     connect(reply, &QNetworkReply::finished, this, [this, reply, done = std::move(done)] {
         reply->deleteLater();
         const Result<std::optional<QString>> backend = readManifest(reply);
@@ -228,6 +232,7 @@ void AiController::sendQuestion(const QByteArray &body, Done done)
     QNetworkRequest request{QUrl(address)};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     QNetworkReply *reply = m_network->post(request, body);
+    ReplyLimit::apply(reply, ReplyLimit::kDocumentBytes);
     ++m_inFlight->questions;
     // The handler's context is the manager, not the controller, so it still
     // runs when the controller was destroyed meanwhile.

@@ -2,8 +2,28 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
+
+#include <simdjson.h>
 
 namespace tessarine {
+namespace {
+
+// The top-level object of text, parsed by a parser that keeps the written
+// order (Qt's does not); false when text is not one JSON object.
+bool parseObject(simdjson::dom::parser &parser, const QByteArray &text, simdjson::dom::object &object)
+{
+    const simdjson::padded_string padded(text.constData(), size_t(text.size()));
+    simdjson::dom::element root;
+    return parser.parse(padded).get(root) == simdjson::SUCCESS && root.get_object().get(object) == simdjson::SUCCESS;
+}
+
+QString fromView(std::string_view view)
+{
+    return QString::fromUtf8(view.data(), qsizetype(view.size()));
+}
+
+} // namespace
 
 QByteArray OrderedJson::value(const QJsonValue &value)
 {
@@ -33,6 +53,38 @@ QByteArray OrderedJson::object(std::initializer_list<Member> members)
 QByteArray OrderedJson::array(const QByteArrayList &elements)
 {
     return '[' + elements.join(',') + ']';
+}
+
+QStringList OrderedJson::objectKeys(const QByteArray &text)
+{
+    simdjson::dom::parser parser;
+    simdjson::dom::object object;
+    if (!parseObject(parser, text, object))
+        return {};
+    QStringList keys;
+    QSet<QString> seen;
+    for (const auto field : object) {
+        const QString key = fromView(field.key);
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            keys.append(key);
+        }
+    }
+    return keys;
+}
+
+QHash<QString, QByteArray> OrderedJson::nestedMemberTexts(const QByteArray &text)
+{
+    simdjson::dom::parser parser;
+    simdjson::dom::object object;
+    if (!parseObject(parser, text, object))
+        return {};
+    QHash<QString, QByteArray> texts;
+    for (const auto field : object) {
+        if (field.value.is_object() || field.value.is_array())
+            texts.insert(fromView(field.key), QByteArray::fromStdString(simdjson::minify(field.value)));
+    }
+    return texts;
 }
 
 } // namespace tessarine

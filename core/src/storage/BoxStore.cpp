@@ -1,10 +1,10 @@
 #include "tessarine/storage/BoxStore.h"
 
 #include "storage/BoxWriter.h"
+#include "tessarine/chat/OrderedJson.h"
 #include "tessarine/storage/KeyValueBox.h"
 #include "tessarine/util/Log.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,35 +14,19 @@
 namespace tessarine {
 namespace {
 
-constexpr int kMaxAsideAttempts = 1000;
-
-// Renames a damaged document out of the way under a name no file has yet;
-// returns the new path, or an empty string when it could not be moved.
-QString keepAside(const QString &path)
+struct Loaded
 {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString base = path + QStringLiteral(".corrupt-") + stamp;
-    for (int n = 0; n < kMaxAsideAttempts; ++n) {
-        const QString candidate = n == 0 ? base : base + QLatin1Char('-') + QString::number(n);
-        // QFile::rename refuses an existing target itself; the check only
-        // tells a taken name apart from a rename that cannot work at all.
-        if (QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink())
-            continue;
-        if (QFile::rename(path, candidate))
-            return candidate;
-        if (!QFileInfo::exists(candidate))
-            return QString();
-    }
-    return QString();
-}
+    QJsonObject content;
+    QHash<QString, QByteArray> texts; // see KeyValueBox::m_texts
+};
 
 // The stored document of a box, or an empty one when there is none or it is
 // damaged (a damaged one is kept aside and logged first).
-QJsonObject loadDocument(const QString &name, const QString &path)
+Loaded loadDocument(const QString &name, const QString &path)
 {
     QFile file(path);
     if (!file.exists())
-        return QJsonObject();
+        return {};
 
     QString problem;
     if (!file.open(QIODevice::ReadOnly)) {
@@ -60,10 +44,10 @@ QJsonObject loadDocument(const QString &name, const QString &path)
         else if (!document.isObject())
             problem = QStringLiteral("does not hold a JSON object");
         else
-            return document.object();
+            return {document.object(), OrderedJson::nestedMemberTexts(bytes)};
     }
 
-    const QString aside = keepAside(path);
+    const QString aside = BoxWriter::keepAside(path, QStringLiteral("corrupt"), BoxWriter::Aside::Move);
     if (aside.isEmpty()) {
         logLine(QStringLiteral("⚠️ Box \"%1\" %2 and could not be moved aside; starting empty, the next write replaces %3")
                     .arg(name, problem, QDir::toNativeSeparators(path)));
@@ -71,7 +55,7 @@ QJsonObject loadDocument(const QString &name, const QString &path)
         logLine(QStringLiteral("⚠️ Box \"%1\" %2; kept as %3, starting empty")
                     .arg(name, problem, QDir::toNativeSeparators(aside)));
     }
-    return QJsonObject();
+    return {};
 }
 
 } // namespace
@@ -112,7 +96,9 @@ KeyValueBox *BoxStore::open(const QString &name)
     const auto it = m_boxes.find(name);
     if (it != m_boxes.end())
         return it->second.get();
-    std::unique_ptr<KeyValueBox> box(new KeyValueBox(name, loadDocument(name, pathFor(name)), m_writer.get()));
+    Loaded loaded = loadDocument(name, pathFor(name));
+    std::unique_ptr<KeyValueBox> box(
+        new KeyValueBox(name, std::move(loaded.content), std::move(loaded.texts), m_writer.get()));
     KeyValueBox *result = box.get();
     m_boxes.emplace(name, std::move(box));
     return result;

@@ -3,7 +3,9 @@
 #include "tessarine/storage/KeyValueBox.h"
 #include "tessarine/util/Log.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -18,6 +20,8 @@
 
 namespace tessarine {
 namespace {
+
+constexpr int kMaxAsideAttempts = 1000;
 
 #ifdef Q_OS_UNIX
 // The rename is only durable once the folder entry itself is on disk.
@@ -121,7 +125,9 @@ void BoxWriter::run()
         // document that write took; writing it again would change nothing.
         if (version != alreadyWritten) {
             const QString path = pathFor(box->name());
-            status = writeDocument(path, bytes);
+            status = keepOriginalIfAsked(box, path);
+            if (status)
+                status = writeDocument(path, bytes);
             if (!status)
                 logLine(QStringLiteral("❌ Could not save %1: %2").arg(QDir::toNativeSeparators(path), status.message()));
         }
@@ -131,11 +137,51 @@ void BoxWriter::run()
         state.writtenVersion = std::max(state.writtenVersion, version);
         state.lastWriteOk = status.isOk();
         m_written.notify_all();
+        if (version != alreadyWritten) {
+            // Outside our lock and after the state is settled, so a slot may
+            // write to the box or wait for it.
+            lock.unlock();
+            if (status)
+                emit box->persisted();
+            else
+                emit box->persistFailed(status.message());
+            lock.lock();
+        }
     }
     // Set by this thread under the lock, so an enqueue either lands before the
     // last drain or sees m_stopped.
     m_stopped = true;
     m_written.notify_all();
+}
+
+Status BoxWriter::keepOriginalIfAsked(KeyValueBox *box, const QString &path)
+{
+    if (!box->originalToBeKept())
+        return Status::ok();
+    // Without the copy the write would destroy the only trace of what the box
+    // could not read, so it does not happen.
+    if (QFileInfo::exists(path) && keepAside(path, QStringLiteral("kept"), Aside::Copy).isEmpty())
+        return Status::error(QStringLiteral("cannot keep a copy of the document as it was before this write"));
+    box->originalKept();
+    return Status::ok();
+}
+
+QString BoxWriter::keepAside(const QString &path, const QString &label, Aside mode)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base = path + u'.' + label + u'-' + stamp;
+    for (int n = 0; n < kMaxAsideAttempts; ++n) {
+        const QString candidate = n == 0 ? base : base + QLatin1Char('-') + QString::number(n);
+        // QFile refuses an existing target itself; the check only tells a
+        // taken name apart from a rename or copy that cannot work at all.
+        if (QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink())
+            continue;
+        if (mode == Aside::Move ? QFile::rename(path, candidate) : QFile::copy(path, candidate))
+            return candidate;
+        if (!QFileInfo::exists(candidate))
+            return QString();
+    }
+    return QString();
 }
 
 Status BoxWriter::writeDocument(const QString &path, const QByteArray &bytes)

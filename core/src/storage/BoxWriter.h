@@ -59,6 +59,13 @@ public:
     // path always holds either the old or the new document.
     static Status writeDocument(const QString &path, const QByteArray &bytes);
 
+    enum class Aside { Move, Copy };
+    // Puts the file at path out of the way as "<path>.<label>-<yyyyMMdd-HHmmss>",
+    // with "-<n>" added when that name is taken: an earlier copy is never
+    // replaced. Move renames the file, Copy leaves it in place. Returns the
+    // new path, or "" when nothing could be moved or copied.
+    static QString keepAside(const QString &path, const QString &label, Aside mode);
+
 private:
     struct BoxState
     {
@@ -68,6 +75,9 @@ private:
     };
 
     void run();
+    // Copies the document aside first when the box asked for it; an error
+    // when the copy could not be made (the write must not happen then).
+    static Status keepOriginalIfAsked(KeyValueBox *box, const QString &path);
 
     const QString m_folder;
     std::mutex m_mutex;

@@ -12,10 +12,7 @@ constexpr QChar kEmDash(0x2014);
 
 // Where a rule's pattern has "." it never crosses a line break, and line
 // breaks are LF, CR, U+2028 and U+2029 as in the dialect the rules were
-// written in; the class is spelled out rather than left to the engine's
-// newline convention.
-constexpr QLatin1String kNotLineBreak("[^\\n\\r\\x{2028}\\x{2029}]");
-
+// written in.
 bool isLineBreak(QChar c)
 {
     const char16_t u = c.unicode();
@@ -189,6 +186,80 @@ QString removeMatches(QString text, const QRegularExpression &re)
     return text;
 }
 
+// The first position at or after a start where a test holds, for starts
+// that never go back: each character is tested once over all calls, which
+// keeps the lazy "open, shortest run without a line break, close" rules
+// below linear where a backtracking engine tries every opening against the
+// rest of the line.
+template<typename Test>
+class ForwardFinder
+{
+public:
+    ForwardFinder(qsizetype size, Test test) : m_size(size), m_test(std::move(test)) {}
+
+    // size when no position from `from` on passes.
+    qsizetype from(qsizetype from)
+    {
+        if (m_found < from) {
+            m_found = from;
+            while (m_found < m_size && !m_test(m_found))
+                ++m_found;
+        }
+        return m_found;
+    }
+
+private:
+    qsizetype m_size;
+    Test m_test;
+    qsizetype m_found = -1;
+};
+
+// Removes every match of "<open>[^line break]*?<close>" from text, where
+// isOpenAt and isCloseAt tell whether a delimiter starts at a position and
+// openLength and closeLength are their lengths. A delimiter that opens no
+// match stays, unless dropLoneOpen: then it goes alone.
+template<typename IsOpen, typename IsClose>
+QString removeShortestRuns(const QString &text, IsOpen isOpenAt, qsizetype openLength, IsClose isCloseAt,
+                           qsizetype closeLength, bool dropLoneOpen)
+{
+    const QChar *p = text.constData();
+    const qsizetype n = text.size();
+    ForwardFinder closes(n, [&](qsizetype i) { return isCloseAt(p, i, n); });
+    ForwardFinder breaks(n, [&](qsizetype i) { return isLineBreak(p[i]); });
+    QString out;
+    qsizetype cursor = 0; // start of the text not yet copied
+    for (qsizetype i = 0; i < n;) {
+        if (!isOpenAt(p, i, n)) {
+            ++i;
+            continue;
+        }
+        const qsizetype bodyStart = i + openLength;
+        const qsizetype close = closes.from(bodyStart);
+        qsizetype end = -1;
+        if (close < n && breaks.from(bodyStart) >= close)
+            end = close + closeLength;
+        else if (dropLoneOpen)
+            end = bodyStart;
+        if (end < 0) {
+            ++i;
+            continue;
+        }
+        if (out.isNull())
+            out.reserve(n);
+        out.append(QStringView(text).sliced(cursor, i - cursor));
+        cursor = i = end;
+    }
+    if (cursor == 0)
+        return text;
+    out.append(QStringView(text).sliced(cursor));
+    return out;
+}
+
+bool isCharAt(const QChar *p, qsizetype i, qsizetype n, char16_t c)
+{
+    return i < n && p[i] == c;
+}
+
 GlossLines toGlossLines(const QStringList &lines)
 {
     GlossLines result;
@@ -255,11 +326,9 @@ QList<Span> parseVerse(const QString &text, bool studyMode)
 
 QString cleanForCopy(const QString &text)
 {
-    // A slash-closed span goes with its words; a lone marker goes alone.
-    static const QRegularExpression italicRe(
-        QStringLiteral("<Fi>%1*?</Fi>|<Fi>").arg(kNotLineBreak),
-        QRegularExpression::CaseInsensitiveOption);
-    QString t = removeMatches(removeTags(text), italicRe);
+    // As "<Fi>.*?</Fi>|<Fi>" without regard to case: a slash-closed span on
+    // one line goes with its words, a lone marker goes alone.
+    QString t = removeShortestRuns(removeTags(text), isItalicMarkerAt, 4, isSlashMarkerAt, 5, true);
     return replaceDoubleHyphens(std::move(t)).trimmed();
 }
 
@@ -380,9 +449,10 @@ QString visibleText(const QString &text)
 
 QString cleanGlossLine(const QString &line)
 {
-    static const QRegularExpression braceRe(QStringLiteral("\\{%1*?\\}").arg(kNotLineBreak));
-    static const QRegularExpression bracketRe(QStringLiteral("\\[%1*?\\]").arg(kNotLineBreak));
-    return removeMatches(removeMatches(line, braceRe), bracketRe).simplified();
+    // As "\{.*?\}" and then "\[.*?\]" removed.
+    const auto at = [](char16_t c) { return [c](const QChar *p, qsizetype i, qsizetype n) { return isCharAt(p, i, n, c); }; };
+    const QString unbraced = removeShortestRuns(line, at(u'{'), 1, at(u'}'), 1, false);
+    return removeShortestRuns(unbraced, at(u'['), 1, at(u']'), 1, false).simplified();
 }
 
 GlossLines splitGloss(const QString &gloss)

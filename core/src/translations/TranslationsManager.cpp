@@ -1,5 +1,6 @@
 #include "tessarine/translations/TranslationsManager.h"
 
+#include "net/ReplyLimit.h"
 #include "tessarine/bible/BibleDatabase.h"
 #include "tessarine/translations/TranslationNormalizer.h"
 #include "tessarine/util/AppSettings.h"
@@ -27,10 +28,6 @@ namespace {
 const QString kKjvKey = QStringLiteral("KJV");
 const QString kFallbackVersion = QStringLiteral("0.0.0");
 const QString kDownloadFailedNotice = QStringLiteral("Download failed: Please try again.");
-
-// Room the JSON parser needs past the end of its input (64 bytes); reserving
-// it up front lets the normaliser parse the download buffer in place.
-constexpr qsizetype kParserSlack = 64;
 
 // One piece of a dotted version; a piece that is not a decimal number counts as 0.
 std::optional<int> httpStatus(const QNetworkReply *reply)
@@ -69,6 +66,8 @@ Result<RawTranslation> readEntry(const QJsonValue &value, qsizetype index)
 Result<QList<RawTranslation>> readCatalogue(QNetworkReply *reply)
 {
     using R = Result<QList<RawTranslation>>;
+    if (const std::optional<QString> refused = ReplyLimit::refusal(reply))
+        return R::error(*refused);
     const std::optional<int> status = httpStatus(reply);
     if (!status)
         return R::error(reply->errorString());
@@ -176,6 +175,7 @@ void TranslationsManager::fetchAvailableTranslations(RawCallback done)
     request.setRawHeader("Accept", "application/json");
     request.setTransferTimeout(int(m_transferTimeout.count()));
     QNetworkReply *reply = m_network->get(request);
+    ReplyLimit::apply(reply, ReplyLimit::kDocumentBytes);
     connect(reply, &QNetworkReply::finished, this, [reply, done, fail] {
         reply->deleteLater();
         Result<QList<RawTranslation>> entries = readCatalogue(reply);
@@ -248,17 +248,25 @@ void TranslationsManager::downloadTranslation(const BibleTranslation &translatio
     setProgress(0.0, QStringLiteral("Starting..."));
 
     const QString address = translation.downloadUrl.trimmed();
-    if (!AppSettings::isFetchableUrl(address)) {
-        const QString error =
+    QString refusal;
+    // The shipped translation is the reader's fallback and what annotations
+    // were captured in; no catalogue entry may replace it or add to it.
+    if (translation.key.trimmed().compare(kKjvKey, Qt::CaseInsensitive) == 0)
+        refusal = QStringLiteral("Refusing to install \"%1\": %2 is the shipped translation and is never replaced")
+                      .arg(translation.key, kKjvKey);
+    else if (!AppSettings::isFetchableUrl(address))
+        refusal =
             QStringLiteral("Refusing to download from \"%1\": only http and https addresses are fetched").arg(address);
+    if (!refusal.isEmpty()) {
         QMetaObject::invokeMethod(
-            this, [this, error] { completeDownload(Status::error(error), QStringLiteral("download")); },
+            this, [this, refusal] { completeDownload(Status::error(refusal), QStringLiteral("download")); },
             Qt::QueuedConnection);
         return;
     }
     QNetworkRequest request{QUrl(address)};
     request.setTransferTimeout(int(m_transferTimeout.count()));
     m_reply = m_network->get(request);
+    ReplyLimit::apply(m_reply, ReplyLimit::kTranslationFileBytes);
     connect(m_reply, &QNetworkReply::readyRead, this, &TranslationsManager::onDownloadData);
     connect(m_reply, &QNetworkReply::finished, this, &TranslationsManager::onDownloadFinished);
 }
@@ -276,16 +284,21 @@ void TranslationsManager::onDownloadData()
         // Content-Length, so only an uncompressed body has a known length.
         const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
         const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        // Only for the progress bar: the buffer grows with what arrives, as
+        // a length from the server may be anything.
         if ((encoding.isEmpty() || encoding == "identity") && length.isValid())
             m_expected = std::max<qint64>(0, length.toLongLong());
-        if (m_expected > 0)
-            m_buffer.reserve(m_expected + kParserSlack);
     }
     const QByteArray chunk = m_reply->readAll();
     if (chunk.isEmpty())
         return;
-    m_buffer.append(chunk);
     m_received += chunk.size();
+    if (m_received > ReplyLimit::kTranslationFileBytes) {
+        m_buffer = QByteArray();
+        ReplyLimit::refuse(m_reply);  // may finish the download before returning
+        return;
+    }
+    m_buffer.append(chunk);
     if (m_expected >= 1) {
         const double fraction = std::clamp(double(m_received) / double(m_expected), 0.0, 1.0);
         setProgress(fraction, QStringLiteral("Downloading... %1%").arg(fraction * 100.0, 0, 'f', 2));
@@ -307,6 +320,8 @@ void TranslationsManager::onDownloadFinished()
         m_buffer = QByteArray();
         completeDownload(Status::error(error), QStringLiteral("download"));
     };
+    if (const std::optional<QString> refused = ReplyLimit::refusal(reply))
+        return fail(*refused);
     if (status && *status != 200)
         return fail(QStringLiteral("HTTP %1").arg(*status));
     if (reply->error() != QNetworkReply::NoError) {

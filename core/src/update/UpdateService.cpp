@@ -1,5 +1,6 @@
 #include "tessarine/update/UpdateService.h"
 
+#include "net/ReplyLimit.h"
 #include "tessarine/util/AppSettings.h"
 #include "tessarine/util/Log.h"
 #include "tessarine/util/VersionText.h"
@@ -31,6 +32,8 @@ struct Manifest
 Result<Manifest> readManifest(QNetworkReply *reply)
 {
     using R = Result<Manifest>;
+    if (const std::optional<QString> refused = ReplyLimit::refusal(reply))
+        return R::error(*refused);
     const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     // Error codes below 100 are the connection's own (refused, reset, timed
     // out); the higher ones only restate an HTTP status.
@@ -124,6 +127,7 @@ void UpdateService::checkForUpdate(bool silent)
     QNetworkRequest request{QUrl(address)};
     request.setTransferTimeout(int(m_transferTimeout.count()));
     QNetworkReply *reply = m_network->get(request);
+    ReplyLimit::apply(reply, ReplyLimit::kDocumentBytes);
     connect(reply, &QNetworkReply::finished, this, [this, reply, silent, running, fail] {
         reply->deleteLater();
         const Result<Manifest> manifest = readManifest(reply);

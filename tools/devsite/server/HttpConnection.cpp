@@ -222,7 +222,9 @@ QByteArray HttpConnection::headBlock(const HttpResponse &response, const HttpReq
     if (chunked && request.minorVersion >= 1)
         head += "Transfer-Encoding: chunked\r\n";
     else if (!chunked)
-        head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+        head += "Content-Length: "
+                + QByteArray::number(response.announcedLength >= 0 ? response.announcedLength : response.body.size())
+                + "\r\n";
     // (An HTTP/1.0 client gets a chunked resource delimited by the close.)
     if (closing && !response.cutShort)
         head += "Connection: close\r\n";
@@ -237,7 +239,8 @@ void HttpConnection::deliver(const HttpRequest &request, const HttpResponse &res
     if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
         return;
     const bool chunked = response.framing == HttpResponse::Framing::Chunked && !response.cutShort;
-    const bool closing = response.closeAfter || response.cutShort || !request.wantsKeepAlive()
+    const bool closing = response.closeAfter || response.cutShort || response.announcedLength >= 0
+                         || !request.wantsKeepAlive()
                          || (chunked && request.minorVersion == 0);
     const bool head = request.method == "HEAD";
 

@@ -20,6 +20,7 @@ struct HttpResponse
 
     Framing framing = Framing::ContentLength;
     bool cutShort = false;  // announce the full Content-Length, send half, close
+    qint64 announcedLength = -1;  // >= 0: the Content-Length announced instead; the body follows, then close
     int delayMs = 0;        // wait this long before sending anything
     bool closeAfter = false;
 

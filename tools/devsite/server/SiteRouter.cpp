@@ -10,7 +10,8 @@ namespace {
 
 const QSet<QString> &knownFaults()
 {
-    static const QSet<QString> kFaults = {u"500"_qs, u"cut"_qs, u"badutf8"_qs, u"notjson"_qs, u"slow"_qs};
+    static const QSet<QString> kFaults = {u"500"_qs,  u"cut"_qs,       u"badutf8"_qs, u"notjson"_qs,
+                                          u"slow"_qs, u"hugelength"_qs, u"oversize"_qs};
     return kFaults;
 }
 
@@ -169,6 +170,14 @@ void SiteRouter::applyFaults(HttpResponse &response, const QSet<QString> &faults
         const qsizetype quote = response.body.indexOf('"');
         response.body.insert(quote < 0 ? 0 : quote + 1, "\xC3\x28\xFF");
     }
+    if (faults.contains(u"oversize"_qs) && response.body.size() < kOversizeBytes) {
+        // Trailing blanks keep a JSON body valid: only its size is wrong.
+        // Chunked, so no Content-Length gives the size away up front.
+        response.body.append(QByteArray(kOversizeBytes - response.body.size(), ' '));
+        response.framing = HttpResponse::Framing::Chunked;
+    }
+    if (faults.contains(u"hugelength"_qs))
+        response.announcedLength = kHugeLength;
     if (faults.contains(u"cut"_qs))
         response.cutShort = true;
     if (faults.contains(u"slow"_qs))

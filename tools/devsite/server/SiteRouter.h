@@ -12,13 +12,18 @@ namespace tessarine::devsite {
 
 // Maps a request to the site's answer. Any path may be prefixed, in any
 // order and number, with fault switches ("/fault/<name>/…": 500, cut,
-// badutf8, notjson, slow) and variant switches ("/variant/<name>/…"); a
+// badutf8, notjson, slow, hugelength, oversize) and variant switches ("/variant/<name>/…"); a
 // variant only changes the documents it is about, so a client whose base
 // address carries one works normally everywhere else.
 class SiteRouter
 {
 public:
     static constexpr int kSlowDelayMs = 2000;
+    // The hugelength fault announces this Content-Length (about 1 TB) and
+    // sends the real body; oversize pads the body past 64 MiB, the most the
+    // application accepts for any download.
+    static constexpr qint64 kHugeLength = 1000000000000;
+    static constexpr qsizetype kOversizeBytes = 64 * 1024 * 1024 + 1;
 
     // The switches in front of a path and the path they lead to.
     struct Switches

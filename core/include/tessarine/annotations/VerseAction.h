@@ -2,6 +2,7 @@
 
 #include "tessarine/util/Result.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
@@ -85,6 +86,13 @@ public:
     // The stored form: all eleven keys, absent values as null. updatedAt is
     // written in local time with milliseconds and no zone designator.
     QJsonObject toJson() const;
+    // toJson() as compact JSON text with the keys in their documented order:
+    // book, chapter, verses, highlightColor, isBookmarked, note, tags,
+    // updatedAt, groupStartVerse, savedVerseText, translationKey.
+    QByteArray toJsonText() const;
+    // Any record object as compact JSON text, its keys in the documented
+    // order; keys outside that order follow, sorted.
+    static QByteArray orderedJsonText(const QJsonObject &record);
     // Reads the stored form. Fails when "book", "chapter" or "verses" is
     // missing or of the wrong type, when a verse cannot be read as an integer,
     // or when an optional key holds a value of the wrong type. A missing

@@ -36,6 +36,7 @@ class VerseActionProvider : public QObject, public AnnotationCounts
     Q_PROPERTY(QString selectedBook READ selectedBookName NOTIFY changed)
     Q_PROPERTY(int selectedChapter READ selectedChapterNumber NOTIFY changed)
     Q_PROPERTY(QStringList globalTags READ globalTags NOTIFY changed)
+    Q_PROPERTY(QString lastSaveError READ lastSaveError NOTIFY saveStatusChanged)
 
 public:
     // One record and the key it is stored under.
@@ -137,9 +138,14 @@ public:
     void importActions(const QList<Entry> &entries);
     // Removes every record; the global tags are untouched.
     void clearAllActions();
-    // Writes every record to the box. The box persists asynchronously and
-    // logs a failing disk write itself.
+    // Writes every record to the box, which persists asynchronously. A disk
+    // write that fails is logged, sets lastSaveError() and emits
+    // saveFailed(); the records stay in memory and the next save that
+    // reaches the disk carries them.
     void saveToStorage();
+    // Why the latest write of the box to disk failed; "" once a write
+    // succeeded (and before any failed).
+    QString lastSaveError() const { return m_lastSaveError; }
 
     // --- Global tags ---
 
@@ -169,6 +175,11 @@ public:
 signals:
     // Records, selection or global tags changed.
     void changed();
+    // Writing the annotations to disk failed: what the reader sees is not
+    // saved yet.
+    void saveFailed(const QString &reason);
+    // lastSaveError() changed.
+    void saveStatusChanged();
 
 private:
     static QString generateKey(const QString &book, int chapter, const QList<int> &verses);
@@ -176,6 +187,9 @@ private:
 
     void loadFromStorage();
     void loadGlobalTags();
+    // Has the box copy its document aside before it next writes it; why names
+    // what loading left out.
+    void keepStoredDocument(const QString &why);
 
     QString activeTranslationKey() const;
     QString verseTextForAction(const QString &book, int chapter, int verse) const;
@@ -195,6 +209,7 @@ private:
     void storeOrRemove(const QString &key, const VerseAction &action);
 
     void report(const QString &actionId, const BadgeCallback &onUnlocked);
+    void setLastSaveError(const QString &error);
     void resetSelection();
 
     KeyValueBox *m_box;
@@ -210,6 +225,7 @@ private:
     QList<int> m_selectedVerses;
 
     QStringList m_globalTags;
+    QString m_lastSaveError;
 };
 
 } // namespace tessarine

@@ -22,7 +22,9 @@ struct DataExportModel
     QString appVersion;
     // Record key to the JSON of its verse action, in the store's order.
     QList<std::pair<QString, QJsonObject>> verseActions;
-    QJsonArray chatSessions;  // conversation objects as stored
+    // The conversations as the JSON text of one array, each object's keys
+    // in the order the conversation store wrote them; empty reads as "[]".
+    QByteArray chatSessions;
     QJsonObject readingProgress;  // book index (decimal text) to ascending chapters
     QStringList unlockedBadges;
     int streak = 1;

@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QHash>
 #include <QJsonValue>
+#include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 #include <utility>
@@ -29,6 +32,15 @@ public:
 
     // "[" elements in order "]"; each element must already be JSON text.
     static QByteArray array(const QByteArrayList &elements);
+
+    // The keys of the JSON object in text, in the order written (a repeated
+    // key once, at its first place); empty when text is not one JSON object.
+    static QStringList objectKeys(const QByteArray &text);
+
+    // For the JSON object in text: the compact JSON text of each member whose
+    // value is an object or an array, with every key inside in the order
+    // written. Empty when text is not one JSON object.
+    static QHash<QString, QByteArray> nestedMemberTexts(const QByteArray &text);
 };
 
 } // namespace tessarine

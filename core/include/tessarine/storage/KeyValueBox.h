@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
@@ -36,6 +37,16 @@ public:
     // nothing (no signal, no file write).
     void write(const QString &key, const QJsonValue &value);
 
+    // The stored value as compact JSON text, with the keys of every object
+    // inside in the order they were written or loaded in (read() gives
+    // objects whose keys are sorted); "null" when the key is absent.
+    QByteArray readJsonText(const QString &key) const;
+
+    // Stores the one JSON value in text as write() does, and writes it to
+    // disk with its keys in text's order. Returns false, changing nothing,
+    // when text is not one JSON value.
+    bool writeJsonText(const QString &key, const QByteArray &text);
+
     // Writes only when the key is absent or null; returns whether the box
     // changed (false when the key holds a value, or holds null and value is
     // null).
@@ -51,6 +62,13 @@ public:
     // A copy of the whole document.
     QJsonObject snapshot() const;
 
+    // For a box whose stored document was only partly usable: before the
+    // document is next replaced, the file as it is then is copied to
+    // "<name>.json.kept-<timestamp>" (a name no file has yet). While that
+    // copy cannot be made the box is not written; such a write counts as
+    // failed. The request is done once one copy is made.
+    void keepOriginalBeforeNextWrite();
+
     // Blocks until every write made so far is on disk; false when the last
     // persist failed (the error is logged) or the store had already shut
     // down.
@@ -60,21 +78,34 @@ signals:
     // Emitted after a key changes, on the thread that wrote it, outside the
     // box's lock (a slot may read or write the box).
     void changed(const QString &key);
+    // The document was written to disk (emitted on the writer's thread).
+    void persisted();
+    // Writing the document failed (emitted on the writer's thread); memory
+    // keeps every change and the next write of the box carries them all.
+    void persistFailed(const QString &reason);
 
 private:
     friend class BoxStore;
     friend class BoxWriter;
-    KeyValueBox(QString name, QJsonObject content, BoxWriter *writer);
+    // texts: the ordered JSON text of members whose order read() loses.
+    KeyValueBox(QString name, QJsonObject content, QHash<QString, QByteArray> texts, BoxWriter *writer);
     // Bumps the version and marks the box dirty; called with m_mutex held.
     void schedulePersist();
     // The document as file bytes and the version it holds, taken under the
     // lock so the writer never shares a container with another thread.
     QByteArray serializedDocument(quint64 *version) const;
+    // The writer's side of keepOriginalBeforeNextWrite().
+    bool originalToBeKept() const;
+    void originalKept();
 
     const QString m_name;
     mutable std::mutex m_mutex;
     QJsonObject m_content;
+    // Values whose key order must survive: their JSON text as last written
+    // or loaded. A key written through write() loses its entry.
+    QHash<QString, QByteArray> m_texts;
     quint64 m_version = 0;
+    bool m_keepOriginal = false;
     BoxWriter *m_writer;
 };
 

@@ -76,12 +76,13 @@ public:
     void getAllAvailableTranslations(CatalogueCallback done);
 
     // Streams translation.downloadUrl, normalises it and installs it under
-    // translation.key and .name in one transaction, opening the progress
-    // dialog for the duration. Success: finished(key), done(ok). Failure
-    // (not an http/https address, HTTP status other than 200, a broken
-    // connection, invalid UTF-8 or JSON, an unknown layout, "No verses
-    // found", a database error): nothing of the translation is left in the
-    // database, the error is logged, notice("Download failed: Please try
+    // translation.key and .name in one transaction that replaces the verses
+    // of an earlier install of that key, opening the progress dialog for the
+    // duration. Success: finished(key), done(ok). Failure (a key naming the
+    // shipped KJV in any letter case, not an http/https address, HTTP status
+    // other than 200, a broken connection, a body past 64 MiB, invalid UTF-8
+    // or JSON, an unknown layout, "No verses found", a database error): the
+    // database is left as it was, the error is logged, notice("Download failed: Please try
     // again.") and failed(error) are emitted and done gets the error. While
     // another download runs, done gets an error at once and nothing else
     // happens.
