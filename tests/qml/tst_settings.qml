@@ -52,7 +52,19 @@ Item {
             }
             verify(false, "no item named " + name + " in " + popup)
         }
-        function tile(key) { return child("tile_" + key) }
+        // The tile on show. A changed subtitle rebuilds the tiles, and the
+        // new ones sit stacked at the grid's corner until its next layout:
+        // lay them out before aiming at one.
+        function tile(key) {
+            const grid = child("settingsGrid")
+            grid.forceLayout()
+            const tiles = grid.children
+            for (let i = 0; i < tiles.length; ++i) {
+                if (tiles[i].objectName === "tile_" + key)
+                    return tiles[i]
+            }
+            verify(false, "no tile " + key)
+        }
         function subtitle(key) { return findChild(tile(key), "tileSubtitle").text }
         function fileUrl(name) { return folder + "/" + stamp + name }
         function snackbarShows(title, message) {

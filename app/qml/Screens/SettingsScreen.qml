@@ -112,6 +112,7 @@ Item {
 
         Grid {
             id: grid
+            objectName: "settingsGrid"
             x: 20
             y: 60
             columns: flick.columns
