@@ -54,6 +54,7 @@ public:
     static AppContext *current();
 
     BibleScreenLogic *bibleLogic() const { return m_bibleLogic.get(); }
+    BibleDatabase *database() const { return m_database.get(); }
     ThemeController *theme() const { return m_theme.get(); }
     AppPalette *appPalette() const { return m_appPalette.get(); }
     FontProvider *fontProvider() const { return m_fontProvider.get(); }

@@ -4,11 +4,14 @@
 #include "TestSupport.h"
 
 #include "tessarine/backup/DataExportModel.h"
+#include "tessarine/bible/BibleDatabase.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlContext>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QQmlEngine>
 #include <QUrl>
 #include <QQuickStyle>
@@ -44,6 +47,46 @@ public:
         model.appVersion = appVersion;
         return tessarine::testing::writeSealedBackup(url.toLocalFile(), model.toJson());
     }
+
+    // Installs translation key with one book of one chapter, as a download
+    // would, and makes it the active one.
+    Q_INVOKABLE bool installTranslation(const QString &key, const QString &name, const QString &book,
+                                        const QStringList &verses) const
+    {
+        tessarine::AppContext *context = tessarine::AppContext::current();
+        if (!context)
+            return false;
+        tessarine::TranslationDocument document;
+        document.name = name.toStdString();
+        for (int i = 0; i < verses.size(); ++i)
+            document.verses.push_back({book.toStdString(), 1, i + 1, verses[i].toStdString()});
+        if (!context->database()->insertTranslationData(key, name, document))
+            return false;
+        context->database()->setActiveTranslationKey(key);
+        return true;
+    }
+
+    // A loopback port that only counts who connects to it: the address of
+    // an image nothing may fetch.
+    Q_INVOKABLE int listen()
+    {
+        if (!m_listener.isListening()) {
+            connect(&m_listener, &QTcpServer::newConnection, this, [this] {
+                while (QTcpSocket *socket = m_listener.nextPendingConnection()) {
+                    ++m_connections;
+                    socket->close();
+                    socket->deleteLater();
+                }
+            });
+            m_listener.listen(QHostAddress::LocalHost, 0);
+        }
+        return m_listener.serverPort();
+    }
+    Q_INVOKABLE int connectionCount() const { return m_connections; }
+
+private:
+    QTcpServer m_listener;
+    int m_connections = 0;
 };
 
 // Gives the QML tests the application's real services over a fresh, empty

@@ -13,6 +13,7 @@ AppDialog {
 
     Label {
         id: body
+        objectName: "confirmText"
         textFormat: Text.PlainText
         width: dialog.availableWidth
         wrapMode: Text.Wrap

@@ -33,6 +33,14 @@ QByteArray ServiceManifests::windowsVersionJson(const QString &origin, const QSt
     case UpdateVariant::BadVersion:
         o = {{QStringLiteral("version"), 2}, {QStringLiteral("downloadUrl"), download}};
         break;
+    case UpdateVariant::NewerMarkup:
+        o = {{QStringLiteral("version"),
+              nextPatchVersion(appVersion)
+                  // After a dot of its own, so the three numbers still read as newer.
+                  + QStringLiteral(R"(.<b>BOLD</b> <img src="%1/pixel.png"> <a href="%1/phish">click here</a>)")
+                        .arg(origin)},
+             {QStringLiteral("downloadUrl"), download}};
+        break;
     }
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }

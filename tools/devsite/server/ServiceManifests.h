@@ -16,6 +16,8 @@ public:
         Newer,           // version with the patch number one above the app's
         NewerNoDownload, // as Newer, without "downloadUrl"
         BadVersion,      // "version" is a number, not text
+        NewerMarkup,     // as Newer, the version text followed by ".<b>BOLD</b>",
+                         // an image and a link on the same site
     };
 
     // The update manifest; `origin` ("http://127.0.0.1:8080") prefixes the

@@ -19,7 +19,8 @@ const QSet<QString> &knownVariants()
 {
     static const QSet<QString> kVariants = [] {
         QSet<QString> names = {u"no-kjv"_qs,      u"bad-entry"_qs,   u"newer"_qs,       u"newer-no-download"_qs,
-                               u"bad-version"_qs, u"no-backend"_qs,  u"bad-backend"_qs};
+                               u"bad-version"_qs, u"no-backend"_qs,  u"bad-backend"_qs,
+                               u"newer-markup"_qs};
         for (const QString &fault : knownFaults())
             names.insert(QStringLiteral("backend-fault-") + fault);
         return names;
@@ -123,6 +124,7 @@ HttpResponse SiteRouter::route(const HttpRequest &request, const Switches &switc
         const Update variant = has("newer")               ? Update::Newer
                                : has("newer-no-download") ? Update::NewerNoDownload
                                : has("bad-version")       ? Update::BadVersion
+                               : has("newer-markup")      ? Update::NewerMarkup
                                                           : Update::Current;
         return HttpResponse::json(200, ServiceManifests::windowsVersionJson(site, m_appVersion, variant));
     }
