@@ -671,7 +671,7 @@ TEST_F(ReaderActionsTest, AnAnnotationTheDiskRefusedIsShownAsNotSaved)
     logic->onVerseTap(3);
     logic->bookmarkSelection();
     ASSERT_TRUE(waitUntil([&] { return !snackbars.isEmpty(); }));
-    EXPECT_EQ(snackbars.last().first(), QStringLiteral("Not saved"));
+    EXPECT_EQ(snackbars.last().first(), QStringLiteral("Not Saved"));
     EXPECT_TRUE(actions.getActionForVerse(QStringLiteral("Genesis"), 1, 3)->hasBookmark());
 }
 

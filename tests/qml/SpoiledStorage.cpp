@@ -43,9 +43,10 @@ void SpoiledStorage::makeDatabase(const QString &assetsDir)
         qFatal("cannot make the database to spoil");
 }
 
-void SpoiledStorage::remember(const QString &name)
+void SpoiledStorage::remember(const QString &name, const QString &asideLabel)
 {
     m_spoiledName = name;
+    m_asideLabel = asideLabel;
     m_spoiledHash = hashOf(m_folder + u'/' + name);
 }
 
@@ -113,6 +114,25 @@ void SpoiledStorage::prepare(const QString &assetsDir)
             if (!m_mount->makeReadOnly())
                 m_skipReason = QStringLiteral("cannot remount the data folder read-only");
         }
+    } else if (m_case.startsWith(QLatin1String("box_"))) {
+        // The reader's annotations, spoiled four ways.
+        const QByteArray record =
+            R"({"actions": {"Genesis|1|1": {"book": "Genesis", "chapter": 1, "verses": [1], )"
+            R"("highlightColor": "#03c93e", "isBookmarked": true, "note": "kept", "tags": null, "updatedAt": null, )"
+            R"("groupStartVerse": 1, "savedVerseText": null, "translationKey": "KJV"}}})";
+        QByteArray bytes;
+        if (m_case == QLatin1String("box_cut"))
+            bytes = record.left(record.size() / 2);
+        else if (m_case == QLatin1String("box_not_utf8"))
+            bytes = QByteArray(record).replace("kept", "k\xC3\x28\xFFt");
+        else if (m_case == QLatin1String("box_array"))
+            bytes = '[' + record + ']';
+        else if (m_case == QLatin1String("box_deep"))
+            bytes = R"({"actions": )" + QByteArray(100000, '[') + QByteArray(100000, ']') + '}';
+        else
+            qFatal("unknown storage case %s", qPrintable(m_case));
+        writeFile(m_folder + QStringLiteral("/verse_actions.json"), bytes);
+        remember(QStringLiteral("verse_actions.json"), QStringLiteral(".corrupt"));
     } else {
         qFatal("unknown storage case %s", qPrintable(m_case));
     }
@@ -132,7 +152,7 @@ bool SpoiledStorage::spoiledFileKeptAside() const
 {
     if (m_spoiledName.isEmpty())
         return false;
-    const QStringList aside = QDir(m_folder).entryList({m_spoiledName + QStringLiteral(".damaged-*")},
+    const QStringList aside = QDir(m_folder).entryList({m_spoiledName + m_asideLabel + QStringLiteral("-*")},
                                                       QDir::Files | QDir::Dirs);
     return aside.size() == 1 && hashOf(m_folder + u'/' + aside.first()) == m_spoiledHash;
 }

@@ -40,7 +40,8 @@ public:
 private:
     void prepare(const QString &assetsDir);
     void makeDatabase(const QString &assetsDir);
-    void remember(const QString &name);
+    // name is the spoiled file; a copy of it must end up as name + label + "-<time>".
+    void remember(const QString &name, const QString &asideLabel = QStringLiteral(".damaged"));
     static QByteArray hashOf(const QString &path);
 
     QString m_case;
@@ -49,5 +50,6 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<tessarine::testing::SmallMount> m_mount;
     QString m_spoiledName;
+    QString m_asideLabel;
     QByteArray m_spoiledHash;
 };

@@ -43,8 +43,12 @@ Item {
             db_empty: { reads: true, notice: "" },
             db_wal_garbage: { reads: true, notice: "", aside: true },
             db_newer: { reads: false, says: "newer version of Tessarine", untouched: true },
-            folder_readonly: { reads: true, notice: "Read-Only Storage" },
+            folder_readonly: { reads: true, notice: "Read-Only Storage", saveFails: true },
             disk_full: { reads: false, says: "The disk is full" },
+            box_cut: { reads: true, notice: "", aside: true },
+            box_not_utf8: { reads: true, notice: "", aside: true },
+            box_array: { reads: true, notice: "", aside: true },
+            box_deep: { reads: true, notice: "", aside: true },
         })
 
         function test_theReaderShowsWhatItCan() {
@@ -69,6 +73,13 @@ Item {
             verify(!spinner.visible, "no spinner is left turning")
             if (expected.aside)
                 verify(storage.spoiledFileKeptAside(), storage.entries().join(", "))
+            if (expected.saveFails) {
+                // A bookmark that cannot be written says so, and stays.
+                BibleScreenLogic.onVerseTap(1)
+                BibleScreenLogic.bookmarkSelection()
+                tryCompare(BibleScreenLogic, "snackbarTitle", "Not Saved", 5000)
+                compare(VerseActionProvider.actionCount, 1)
+            }
             if (expected.untouched)
                 verify(storage.spoiledFileUnchanged(), "the newer file is left as it was")
         }

@@ -91,7 +91,7 @@ void BibleScreenLogic::setServices(const ReaderServices &services)
         });
         // What the reader sees must not pass for saved when the disk refused it.
         connect(m_services.actions, &VerseActionProvider::saveFailed, this, [this](const QString &reason) {
-            showSnackbar(QStringLiteral("Not saved"),
+            showSnackbar(QStringLiteral("Not Saved"),
                          QStringLiteral("Your highlights, bookmarks and notes could not be saved (%1). They are "
                                         "kept and saved with your next change.")
                              .arg(reason));
