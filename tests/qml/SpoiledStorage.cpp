@@ -98,7 +98,8 @@ void SpoiledStorage::prepare(const QString &assetsDir)
             qFatal("cannot mark the database newer");
         sqlite3_close(raw);
         remember(QStringLiteral("tessarine.db"));
-    } else if (m_case == QLatin1String("folder_readonly") || m_case == QLatin1String("disk_full")) {
+    } else if (m_case == QLatin1String("folder_readonly") || m_case == QLatin1String("disk_full")
+               || m_case == QLatin1String("disk_filled")) {
         m_mount = std::make_unique<tessarine::testing::SmallMount>(m_case == QLatin1String("disk_full")
                                                                       ? 2 * 1024 * 1024
                                                                       : 64 * 1024 * 1024);
@@ -113,6 +114,11 @@ void SpoiledStorage::prepare(const QString &assetsDir)
             makeDatabase(assetsDir);
             if (!m_mount->makeReadOnly())
                 m_skipReason = QStringLiteral("cannot remount the data folder read-only");
+        } else if (m_case == QLatin1String("disk_filled")) {
+            // Set up on an earlier launch; the disk filled up since.
+            makeDatabase(assetsDir);
+            if (!m_mount->fill())
+                m_skipReason = QStringLiteral("cannot fill the data folder's file system");
         }
     } else if (m_case.startsWith(QLatin1String("box_"))) {
         // The reader's annotations, spoiled four ways.

@@ -45,6 +45,7 @@ Item {
             db_newer: { reads: false, says: "newer version of Tessarine", untouched: true },
             folder_readonly: { reads: true, notice: "Read-Only Storage", saveFails: true },
             disk_full: { reads: false, says: "The disk is full" },
+            disk_filled: { reads: true, saveFails: true },
             box_cut: { reads: true, notice: "", aside: true },
             box_not_utf8: { reads: true, notice: "", aside: true },
             box_array: { reads: true, notice: "", aside: true },
@@ -63,7 +64,8 @@ Item {
 
             if (expected.reads) {
                 tryVerify(() => BibleScreenLogic.verses.length === 31, 60000, "Genesis 1 shows")
-                compare(BibleScreenLogic.snackbarTitle, expected.notice)
+                if (expected.notice !== undefined)
+                    compare(BibleScreenLogic.snackbarTitle, expected.notice)
                 verify(!message.visible)
             } else {
                 tryVerify(() => message.visible, 60000, "the reader says why there is no chapter")
