@@ -3,6 +3,7 @@
 #include "tessarine/bible/BibleDatabase.h"
 #include "tessarine/storage/BoxStore.h"
 #include "tessarine/util/AppPaths.h"
+#include "tessarine/util/AppSettings.h"
 #include "tessarine/util/Log.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@ using namespace tessarine;
 namespace {
 
 const char *kUsage = "usage: tessarine-cli [--verbose] [--study] <command>\n"
+                     "       tessarine-cli --version | --help\n"
                      "  read <book> <chapter>       print a chapter of the active translation\n"
                      "  search <term> [--book NAME] find verses containing term\n"
                      "  strongs <code>              print a Strong's lexicon entry (G25, H430)\n";
@@ -29,6 +31,15 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
 
     QStringList args = app.arguments().mid(1);
+    // Answered before the data folder or the database is touched.
+    if (args.contains(QStringLiteral("--version"))) {
+        out << "tessarine-cli " << AppSettings::appVersion() << '\n';
+        return 0;
+    }
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        out << kUsage;
+        return 0;
+    }
     const bool verbose = args.removeAll(QStringLiteral("--verbose")) > 0;
     const bool study = args.removeAll(QStringLiteral("--study")) > 0;
     if (!verbose)

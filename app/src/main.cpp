@@ -2,6 +2,7 @@
 #include "Measurement.h"
 
 #include "tessarine/util/AppPaths.h"
+#include "tessarine/util/AppSettings.h"
 #include "tessarine/util/Log.h"
 
 #include <QElapsedTimer>
@@ -15,11 +16,42 @@
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 Q_IMPORT_QML_PLUGIN(TessarinePlugin)
 
+namespace {
+
+// --version and --help are answered before any window, data folder or
+// database exists; -1 means go on and start.
+int answerCommandLine(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--version") {
+            std::printf("Tessarine %s\n", qPrintable(tessarine::AppSettings::appVersion()));
+            return 0;
+        }
+        if (arg == "--help" || arg == "-h") {
+            std::printf("usage: tessarine [--version | --help]\n"
+                        "Starts Tessarine, the Bible-study application.\n\n"
+                        "Environment:\n"
+                        "  TESSARINE_DATA_DIR    the folder for the reader's data (default: the user's\n"
+                        "                        data folder, e.g. ~/.local/share/tessarine)\n"
+                        "  TESSARINE_ASSETS_DIR  the folder of the shipped texts, fonts and sounds\n"
+                        "  TESSARINE_LOG=1       print diagnostic lines\n");
+            return 0;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    if (const int answered = answerCommandLine(argc, argv); answered >= 0)
+        return answered;
     QElapsedTimer startedAt;
     startedAt.start();
     // Diagnostic lines are for developers: silent unless TESSARINE_LOG=1,
