@@ -944,13 +944,10 @@ Result<QList<SearchHit>> BibleDatabase::searchVerses(const QString &query, const
 {
     using R = Result<QList<SearchHit>>;
     TESSARINE_LEASE(conn, R)
-    const auto cache = d->searchCache(*conn, translationKey);
-    if (!cache)
-        return R::error(conn->lastError());
-
-    // The trigram index names the few verses a rare term can be in; a term
-    // too short for trigrams, or one in very many verses, is answered by
-    // scanning the cache, which costs about the same whatever the term.
+    // The trigram index names the few verses a rare term can be in, and
+    // those rows are tested straight from the file. A term too short for
+    // trigrams, or one in very many verses, is answered by scanning a cache
+    // of the whole translation, loaded the first time one is asked.
     const QString trigrams = trigramQuery(query);
     if (!trigrams.isEmpty() && isSearchIndexed(translationKey)) {
         constexpr int kMaxCandidates = 2000;
@@ -964,8 +961,11 @@ Result<QList<SearchHit>> BibleDatabase::searchVerses(const QString &query, const
         if (rc != SQLITE_DONE)
             return R::error(st.error());
         if (ids.size() <= size_t(kMaxCandidates))
-            return cache->verify(ids, query);
+            return VerseSearchCache::verifyRows(*conn, ids, query, translationKey);
     }
+    const auto cache = d->searchCache(*conn, translationKey);
+    if (!cache)
+        return R::error(conn->lastError());
     return cache->scan(query);
 }
 

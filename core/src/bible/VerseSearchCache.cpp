@@ -3,7 +3,6 @@
 #include "storage/Sqlite.h"
 #include "tessarine/text/VerseMarkup.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace tessarine {
@@ -56,7 +55,6 @@ std::shared_ptr<const VerseSearchCache> VerseSearchCache::load(sqlite::Connectio
         e.text = st.columnText(4);
         e.rawLower = asciiLower(e.text.toStdString());
         e.visibleLower = asciiLower(VerseMarkup::visibleText(e.text).toStdString());
-        cache->m_indexOfId.insert(e.id, qsizetype(cache->m_entries.size()));
         cache->m_entries.push_back(std::move(e));
     }
     if (rc != SQLITE_DONE)
@@ -109,11 +107,54 @@ VerseSearchCache::Matcher::Matcher(const QString &query)
         pattern = '%' + q + '%';
 }
 
-bool VerseSearchCache::Matcher::operator()(const Entry &e) const
+bool VerseSearchCache::Matcher::test(std::string_view rawLower, std::string_view visibleLower) const
 {
     if (pattern.empty())
-        return contains(e.rawLower, needle) || contains(e.visibleLower, needle);
-    return likeMatch(pattern, e.rawLower) || likeMatch(pattern, e.visibleLower);
+        return contains(rawLower, needle) || contains(visibleLower, needle);
+    return likeMatch(pattern, rawLower) || likeMatch(pattern, visibleLower);
+}
+
+Result<QList<SearchHit>> VerseSearchCache::verifyRows(sqlite::Connection &conn, const std::vector<qint64> &ids,
+                                                      const QString &query, const QString &translationKey)
+{
+    using R = Result<QList<SearchHit>>;
+    QList<SearchHit> hits;
+    if (ids.empty())
+        return hits;
+    // The ids travel as one JSON array: one statement whatever their number.
+    std::string idList = "[";
+    for (qint64 id : ids) {
+        if (idList.size() > 1)
+            idList += ',';
+        idList += std::to_string(id);
+    }
+    idList += ']';
+    // CROSS JOIN keeps the candidates the outer loop, each row found by its
+    // id; the planner would otherwise walk the whole translation in index
+    // order to save the final sort.
+    sqlite::Statement st(conn, "SELECT b.book, b.chapter, b.verse, b.text FROM json_each(?1) AS j "
+                               "CROSS JOIN bible_text AS b ON b.id = j.value WHERE b.translation_key = ?2 "
+                               "ORDER BY b.book, b.chapter, b.verse, b.id");
+    st.bind(1, std::string_view(idList));
+    st.bind(2, translationKey);
+    const Matcher matches(query);
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW) {
+        const std::string_view raw = st.columnUtf8(3);
+        const std::string rawLower = asciiLower(std::string(raw));
+        // Most candidates match in their stored text; the visible text,
+        // which costs a parse, is only made for the others.
+        bool found = matches.test(rawLower, {});
+        if (!found) {
+            const QString visible = VerseMarkup::visibleText(QString::fromUtf8(raw.data(), qsizetype(raw.size())));
+            found = matches.test({}, asciiLower(visible.toStdString()));
+        }
+        if (found)
+            hits.append({st.columnText(0), int(st.columnInt(1)), int(st.columnInt(2)), st.columnText(3)});
+    }
+    if (rc != SQLITE_DONE)
+        return R::error(st.error());
+    return hits;
 }
 
 QList<SearchHit> VerseSearchCache::scan(const QString &query) const
@@ -127,30 +168,9 @@ QList<SearchHit> VerseSearchCache::scan(const QString &query) const
     return hits;
 }
 
-QList<SearchHit> VerseSearchCache::verify(const std::vector<qint64> &ids, const QString &query) const
-{
-    std::vector<qsizetype> positions;
-    positions.reserve(ids.size());
-    for (qint64 id : ids) {
-        const auto it = m_indexOfId.constFind(id);
-        if (it != m_indexOfId.constEnd())
-            positions.push_back(*it);
-    }
-    std::sort(positions.begin(), positions.end());
-    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-    const Matcher matches(query);
-    QList<SearchHit> hits;
-    for (qsizetype pos : positions) {
-        const Entry &e = m_entries[size_t(pos)];
-        if (matches(e))
-            hits.append(hit(e));
-    }
-    return hits;
-}
-
 qint64 VerseSearchCache::memoryBytes() const
 {
-    qint64 bytes = qint64(m_entries.capacity() * sizeof(Entry)) + m_indexOfId.size() * 32;
+    qint64 bytes = qint64(m_entries.capacity() * sizeof(Entry));
     for (const Entry &e : m_entries)
         bytes += e.text.size() * 2 + qint64(e.rawLower.capacity() + e.visibleLower.capacity());
     return bytes;

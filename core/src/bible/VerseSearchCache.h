@@ -1,8 +1,8 @@
 #pragma once
 
 #include "tessarine/bible/BibleTypes.h"
+#include "tessarine/util/Result.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -30,9 +30,11 @@ public:
     // as SQLite's LIKE does: ASCII case-insensitive, "%" any run, "_" one character.
     QList<SearchHit> scan(const QString &query) const;
 
-    // Those of the verses with these row ids (candidates from the trigram
-    // index) that scan() would find, in result order.
-    QList<SearchHit> verify(const std::vector<qint64> &ids, const QString &query) const;
+    // The verses of translationKey among these row ids that scan() would
+    // find, in result order, read from the database: a search the trigram
+    // index narrows needs no cache in memory. Error on a database error.
+    static Result<QList<SearchHit>> verifyRows(sqlite::Connection &conn, const std::vector<qint64> &ids,
+                                               const QString &query, const QString &translationKey);
 
     qsizetype size() const { return qsizetype(m_entries.size()); }
 
@@ -58,7 +60,8 @@ private:
     struct Matcher
     {
         explicit Matcher(const QString &query);
-        bool operator()(const Entry &e) const;
+        bool operator()(const Entry &e) const { return test(e.rawLower, e.visibleLower); }
+        bool test(std::string_view rawLower, std::string_view visibleLower) const;
         std::string needle;   // the query when it has no wildcards
         std::string pattern;  // "%" + query + "%" otherwise
     };
@@ -66,7 +69,6 @@ private:
     SearchHit hit(const Entry &e) const { return {e.book, e.chapter, e.verse, e.text}; }
 
     std::vector<Entry> m_entries;
-    QHash<qint64, qsizetype> m_indexOfId;
 };
 
 } // namespace tessarine

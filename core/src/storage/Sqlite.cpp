@@ -156,6 +156,12 @@ void Statement::reset()
     sqlite3_clear_bindings(m_stmt);
 }
 
+std::string_view Statement::columnUtf8(int col) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, col));
+    return text ? std::string_view(text, size_t(sqlite3_column_bytes(m_stmt, col))) : std::string_view();
+}
+
 QString Statement::columnText(int col) const
 {
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, col));

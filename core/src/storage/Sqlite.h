@@ -82,6 +82,8 @@ public:
     void rewind();
 
     QString columnText(int col) const;
+    // The column's UTF-8 bytes, valid until the next step() or reset().
+    std::string_view columnUtf8(int col) const;
     qint64 columnInt(int col) const;
     bool columnIsNull(int col) const;
 
