@@ -1087,13 +1087,8 @@ Status BibleDatabase::buildSearchIndex()
             return Status::error(QStringLiteral("indexing %1: %2").arg(key, conn->lastError()));
         logLine(QStringLiteral("✅ Search index ready for ") + key);
     }
-    // Warm the in-memory side too, so the first search does not pay for it.
-    Statement keys(*conn, "SELECT translation_key FROM search_indexed");
-    QStringList indexed;
-    while (keys.step() == SQLITE_ROW)
-        indexed.append(keys.columnText(0));
-    for (const QString &key : indexed)
-        d->searchCache(*conn, key);
+    // The in-memory scan cache is not warmed: most searches never need it,
+    // and it would hold every verse of every translation for the session.
     return Status::ok();
 }
 
