@@ -245,10 +245,15 @@ Item {
             mouseClick(roboto)
             compare(FontProvider.fontFamily, "Roboto", "applied on the tap itself")
             verify(roboto.font.bold)
-            // The wheel travels there instead of jumping.
-            wait(150)
-            const midOffset = centreOffset(roboto)
-            verify(midOffset > 1 && midOffset < startOffset, "still moving: " + midOffset)
+            // The wheel travels there instead of jumping: some frame on the
+            // way shows it between where it started and the centre. Sampled
+            // frame by frame, so a busy machine cannot step past the travel.
+            const seen = []
+            for (let i = 0; i < 200 && Math.abs(centreOffset(roboto)) >= 1; ++i) {
+                seen.push(centreOffset(roboto))
+                wait(10)
+            }
+            verify(seen.some(offset => offset > 1 && offset < startOffset), "moved through: " + seen.join(", "))
             tryVerify(() => Math.abs(centreOffset(roboto)) < 1, 2000, "Roboto ends centred")
             compare(wheel().currentIndex, 13)
             compare(FontProvider.fontFamily, "Roboto")
