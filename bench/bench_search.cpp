@@ -6,6 +6,7 @@
 #include "tessarine/bible/BibleDatabase.h"
 #include "tessarine/storage/BoxStore.h"
 #include "tessarine/util/Log.h"
+#include "tessarine/util/ResidentMemory.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,17 +20,6 @@ using namespace tessarine;
 namespace {
 
 const char *const kTerms[] = {"love", "beginning", "God so loved", "{G25}", "xyzzy", "the"};
-
-double residentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
 
 struct Fixture
 {
@@ -46,7 +36,7 @@ struct Fixture
         db = std::make_unique<BibleDatabase>(path, bench::assetsDir(), boxes->defaultBox());
         db->open();
         const qint64 before = QFileInfo(path).size() + QFileInfo(path + QStringLiteral("-wal")).size();
-        const double rssBefore = residentMb();
+        const double rssBefore = residentMiB();
         QElapsedTimer timer;
         timer.start();
         db->buildSearchIndex();
@@ -58,7 +48,7 @@ struct Fixture
                     "index)\n",
                     static_cast<long long>(ms), before / 1e6, after / 1e6, (after - before) / 1e6);
         std::printf("memory: resident %.1f MB before indexing, %.1f MB after (index build and search cache)\n",
-                    rssBefore, residentMb());
+                    rssBefore, residentMiB());
     }
     ~Fixture() { sqlite3_close(raw); }
 };

@@ -1,6 +1,7 @@
 #include "Measurement.h"
 
 #include "tessarine/app/BibleScreenLogic.h"
+#include "tessarine/util/ResidentMemory.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,23 +14,6 @@
 #include <cstdio>
 
 namespace tessarine {
-
-namespace {
-
-// VmRSS of this process in MiB; -1 when /proc is unavailable.
-double residentMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
-
-} // namespace
 
 Measurement::Measurement(QQuickWindow *window, BibleScreenLogic *logic, const QElapsedTimer &startedAt,
                          QObject *parent)

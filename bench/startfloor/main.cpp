@@ -3,6 +3,8 @@
 // Prints the time from process start to the first frame that shows the rows,
 // and the resident memory then, in the lines the application's measuring
 // hook prints, then quits.
+#include "tessarine/util/ResidentMemory.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -16,17 +18,6 @@
 
 namespace {
 
-double residentMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
 
 const char *kView = R"(
 import QtQuick
@@ -78,7 +69,7 @@ int main(int argc, char *argv[])
                 return;
             printed = true;
             std::printf("first rows on screen: %lld ms after start\n", static_cast<long long>(startedAt.elapsed()));
-            std::printf("resident memory with the rows shown: %.1f MiB\n", residentMiB());
+            std::printf("resident memory with the rows shown: %.1f MiB\n", tessarine::residentMiB());
             std::fflush(stdout);
             QTimer::singleShot(0, &app, &QCoreApplication::quit);
         },
