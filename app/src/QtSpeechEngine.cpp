@@ -8,6 +8,17 @@ namespace tessarine {
 QtSpeechEngine::QtSpeechEngine(QObject *parent)
     : QObject(parent)
 {
+}
+
+QtSpeechEngine::~QtSpeechEngine() = default;
+
+// Loading the speech engine and its voice takes tens of milliseconds: it is
+// done when the reader first asks for speech, not while the first chapter
+// is waiting to show.
+QTextToSpeech *QtSpeechEngine::speech()
+{
+    if (m_speech)
+        return m_speech;
     const QString flite = QStringLiteral("flite");
     m_speech = QTextToSpeech::availableEngines().contains(flite) ? new QTextToSpeech(flite, this)
                                                                  : new QTextToSpeech(this);
@@ -26,28 +37,31 @@ QtSpeechEngine::QtSpeechEngine(QObject *parent)
                 const QString kind = QString::fromLatin1(QMetaEnum::fromType<QTextToSpeech::ErrorReason>().valueToKey(int(reason)));
                 reportError(message.isEmpty() ? kind : kind + QStringLiteral(": ") + message);
             });
+    return m_speech;
 }
-
-QtSpeechEngine::~QtSpeechEngine() = default;
 
 void QtSpeechEngine::say(const QString &text)
 {
-    m_speech->say(text);
+    speech()->say(text);
 }
 
+// Before the first say() there is nothing to stop, pause or resume.
 void QtSpeechEngine::stop()
 {
-    m_speech->stop();
+    if (m_speech)
+        m_speech->stop();
 }
 
 void QtSpeechEngine::pause()
 {
-    m_speech->pause();
+    if (m_speech)
+        m_speech->pause();
 }
 
 void QtSpeechEngine::resume()
 {
-    m_speech->resume();
+    if (m_speech)
+        m_speech->resume();
 }
 
 } // namespace tessarine

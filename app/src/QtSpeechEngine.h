@@ -26,6 +26,8 @@ public:
     void resume() override;
 
 private:
+    QTextToSpeech *speech();
+
     QTextToSpeech *m_speech = nullptr;
 };
 
