@@ -27,10 +27,16 @@ struct AiController::InFlight
 
 namespace {
 
+// Blanks go with the slashes: "http://host/\v/" must not keep the vertical
+// tab that the first slash hid from trimming, or every path appended to the
+// address would hold a blank and no request could be made to it.
 QString withoutTrailingSlashes(QString address)
 {
-    while (address.endsWith(QLatin1Char('/')))
+    address = address.trimmed();
+    while (address.endsWith(QLatin1Char('/'))) {
         address.chop(1);
+        address = address.trimmed();
+    }
     return address;
 }
 
