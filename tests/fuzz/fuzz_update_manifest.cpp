@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(reread->downloadUrl == manifest->downloadUrl);
 
     const QString version = manifest->version;
+    // The download address stands in for a third, arbitrary version text.
     for (const QString &running : {QStringLiteral("0.1.0"), QStringLiteral("1.5.0"), manifest->downloadUrl}) {
         FUZZ_CHECK(!UpdateService::isVersionNewer(version, version));
         FUZZ_CHECK(!(UpdateService::isVersionNewer(version, running) && UpdateService::isVersionNewer(running, version)));
