@@ -435,3 +435,36 @@ TEST_F(AiDevSiteTest, AnAnswerArrivingAfterTheScreenClosedIsStillKept)
     // Let the orphaned network manager be freed before the test ends.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// What a manifest body names, read without a network: the address is kept
+// only in a form every question path can be appended to.
+TEST(AiManifestBody, BackendAddressIsUsableOrRefused)
+{
+    struct Case
+    {
+        const char *label;
+        QByteArray body;
+        std::optional<QString> backend;  // expected address; nullopt with ok means "names none"
+        bool ok;
+    };
+    const Case cases[] = {
+        {"plain", R"({"backend":"https://ai.example.org"})", QStringLiteral("https://ai.example.org"), true},
+        {"blanks and slashes", R"({"backend":"  http://h:8080/api// "})", QStringLiteral("http://h:8080/api"), true},
+        {"blank hidden by a slash", "{\"backend\":\"http://h/\\u000b/\"}", QStringLiteral("http://h"), true},
+        {"blank between slashes", R"({"backend":"http://h/api/ /"})", QStringLiteral("http://h/api"), true},
+        {"names none", R"({"other":1})", std::nullopt, true},
+        {"null", R"({"backend":null})", std::nullopt, true},
+        {"blank inside the path", "{\"backend\":\"http://h/a\\u000bb\"}", std::nullopt, false},
+        {"not http", R"({"backend":"file:///etc"})", std::nullopt, false},
+        {"not text", R"({"backend":42})", std::nullopt, false},
+        {"not an object", R"(["http://h"])", std::nullopt, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto backend = AiController::parseManifest(c.body);
+        ASSERT_EQ(backend.isOk(), c.ok) << backend.message().toStdString();
+        if (c.ok) {
+            EXPECT_EQ(*backend, c.backend);
+        }
+    }
+}

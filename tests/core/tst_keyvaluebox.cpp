@@ -581,5 +581,31 @@ TEST_F(KeyValueBoxTest, NormalExitWritesEverythingPending)
 
 #endif // Q_OS_UNIX
 
+// A document written by hand or by another tool may repeat a key; the last
+// member is the value, and a write of any other key must not bring an
+// earlier member back.
+TEST_F(KeyValueBoxTest, RepeatedKeyKeepsItsLastMemberThroughWriteAndReload)
+{
+    {
+        QFile file(QDir(folder()).filePath(QStringLiteral("default.json")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"k":[1],"k":6,"m":{"x":1},"m":{"y":2,"a":3},"s":"one","s":["two"]})");
+    }
+    const auto check = [](KeyValueBox *box) {
+        EXPECT_EQ(box->read(QStringLiteral("k")), QJsonValue(6));
+        EXPECT_EQ(box->readJsonText(QStringLiteral("k")), QByteArray("6"));
+        EXPECT_EQ(box->readJsonText(QStringLiteral("m")), QByteArray(R"({"y":2,"a":3})"));
+        EXPECT_EQ(box->readJsonText(QStringLiteral("s")), QByteArray(R"(["two"])"));
+    };
+    {
+        BoxStore store(folder());
+        check(store.defaultBox());
+        store.defaultBox()->write(QStringLiteral("other"), true);
+        ASSERT_TRUE(store.defaultBox()->flush());
+    }
+    BoxStore reopened(folder());
+    check(reopened.defaultBox());
+}
+
 } // namespace
 } // namespace tessarine

@@ -105,6 +105,23 @@ Result<int> DataExportService::compareVersions(const QString &a, const QString &
     return 0;
 }
 
+Result<DataExportService::Envelope> DataExportService::readEnvelope(const QByteArray &file)
+{
+    using R = Result<Envelope>;
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(file, &parseError);
+    if (!doc.isObject())
+        return R::error(parseError.error ? parseError.errorString() : QStringLiteral("not a JSON object"));
+    const QJsonObject obj = doc.object();
+    const auto iv = QByteArray::fromBase64Encoding(obj.value(QStringLiteral("iv")).toString().toLatin1(),
+                                                   QByteArray::AbortOnBase64DecodingErrors);
+    const auto data = QByteArray::fromBase64Encoding(obj.value(QStringLiteral("data")).toString().toLatin1(),
+                                                     QByteArray::AbortOnBase64DecodingErrors);
+    if (!iv || !data)
+        return R::error(QStringLiteral("iv or data is not Base64"));
+    return Envelope{obj.value(QStringLiteral("passwordProtected")).toBool(false), *iv, *data};
+}
+
 bool DataExportService::importRefusedAsNewer()
 {
     return g_importRefusedAsNewer.load();
@@ -189,43 +206,31 @@ void DataExportService::importData(const QString &path, PasswordPrompt prompt, D
             done(false);
     };
 
-    struct Envelope
+    struct Read
     {
         QString error;
-        bool isProtected = false;
-        QByteArray iv;
-        QByteArray data;
+        Envelope envelope;
     };
     offThread(
         this,
         [path]() {
-            Envelope env;
+            Read read;
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly)) {
-                env.error = file.errorString();
-                return env;
+                read.error = file.errorString();
+                return read;
             }
-            QJsonParseError parseError;
-            const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
-            if (!doc.isObject()) {
-                env.error = parseError.error ? parseError.errorString() : QStringLiteral("not a JSON object");
-                return env;
-            }
-            const QJsonObject obj = doc.object();
-            env.isProtected = obj.value(QStringLiteral("passwordProtected")).toBool(false);
-            const auto iv = QByteArray::fromBase64Encoding(obj.value(QStringLiteral("iv")).toString().toLatin1(),
-                                                           QByteArray::AbortOnBase64DecodingErrors);
-            const auto data = QByteArray::fromBase64Encoding(obj.value(QStringLiteral("data")).toString().toLatin1(),
-                                                             QByteArray::AbortOnBase64DecodingErrors);
-            if (!iv || !data)
-                env.error = QStringLiteral("iv or data is not Base64");
-            env.iv = *iv;
-            env.data = *data;
-            return env;
+            Result<Envelope> envelope = readEnvelope(file.readAll());
+            if (envelope)
+                read.envelope = std::move(envelope).value();
+            else
+                read.error = envelope.message();
+            return read;
         },
-        [this, prompt = std::move(prompt), done, fail](Envelope env) {
-            if (!env.error.isEmpty())
-                return fail(env.error);
+        [this, prompt = std::move(prompt), done, fail](Read read) {
+            if (!read.error.isEmpty())
+                return fail(read.error);
+            const Envelope env = read.envelope;
             auto decrypt = [this, env, done, fail](const std::optional<QString> &password) {
                 const QByteArray key = getKey(password);
                 offThread(

@@ -27,11 +27,29 @@ struct AiController::InFlight
 
 namespace {
 
+// Blanks go with the slashes: "http://host/\v/" must not keep the vertical
+// tab that the first slash hid from trimming, or every path appended to the
+// address would hold a blank and no request could be made to it.
 QString withoutTrailingSlashes(QString address)
 {
-    while (address.endsWith(QLatin1Char('/')))
+    address = address.trimmed();
+    while (address.endsWith(QLatin1Char('/'))) {
         address.chop(1);
+        address = address.trimmed();
+    }
     return address;
+}
+
+// A body that must be one JSON object.
+Result<QJsonObject> jsonObject(const QByteArray &body)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return Result<QJsonObject>::error(QStringLiteral("body is not JSON: ") + parseError.errorString());
+    if (!document.isObject())
+        return Result<QJsonObject>::error(QStringLiteral("body is not a JSON object"));
+    return document.object();
 }
 
 // The reply's body as a JSON object; an error for a transport failure, a
@@ -47,24 +65,14 @@ Result<QJsonObject> readJsonObject(QNetworkReply *reply)
     const int code = status.toInt();
     if (code < 200 || code > 299)
         return Result<QJsonObject>::error(QStringLiteral("HTTP status %1").arg(code));
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        return Result<QJsonObject>::error(QStringLiteral("body is not JSON: ") + parseError.errorString());
-    if (!document.isObject())
-        return Result<QJsonObject>::error(QStringLiteral("body is not a JSON object"));
-    return document.object();
+    return jsonObject(body);
 }
 
-// The manifest's backend: absent when the manifest names none; an error when
-// the manifest is unusable or names something that is not an http(s) address.
-Result<std::optional<QString>> readManifest(QNetworkReply *reply)
+// The backend a manifest names; absent when it names none.
+Result<std::optional<QString>> manifestBackend(const QJsonObject &manifest)
 {
     using R = Result<std::optional<QString>>;
-    const Result<QJsonObject> manifest = readJsonObject(reply);
-    if (!manifest)
-        return R::error(manifest.message());
-    const QJsonValue backend = manifest->value(QLatin1String("backend"));
+    const QJsonValue backend = manifest.value(QLatin1String("backend"));
     if (backend.isUndefined() || backend.isNull())
         return std::optional<QString>();
     if (!backend.isString())
@@ -75,13 +83,10 @@ Result<std::optional<QString>> readManifest(QNetworkReply *reply)
     return std::optional<QString>(address);
 }
 
-// The answer text of a question reply; an error when the reply is unusable.
-Result<QString> readAnswer(QNetworkReply *reply)
+// The answer a reply holds, or the stand-in when it holds none.
+Result<QString> answerText(const QJsonObject &response)
 {
-    const Result<QJsonObject> response = readJsonObject(reply);
-    if (!response)
-        return Result<QString>::error(response.message());
-    const QJsonValue answer = response->value(QLatin1String("answer"));
+    const QJsonValue answer = response.value(QLatin1String("answer"));
     if (answer.isUndefined() || answer.isNull())
         return AiController::noResponseMessage();
     if (!answer.isString())
@@ -89,7 +94,39 @@ Result<QString> readAnswer(QNetworkReply *reply)
     return answer.toString();
 }
 
+Result<std::optional<QString>> readManifest(QNetworkReply *reply)
+{
+    const Result<QJsonObject> manifest = readJsonObject(reply);
+    if (!manifest)
+        return Result<std::optional<QString>>::error(manifest.message());
+    return manifestBackend(*manifest);
+}
+
+Result<QString> readAnswer(QNetworkReply *reply)
+{
+    const Result<QJsonObject> response = readJsonObject(reply);
+    if (!response)
+        return Result<QString>::error(response.message());
+    return answerText(*response);
+}
+
 } // namespace
+
+Result<std::optional<QString>> AiController::parseManifest(const QByteArray &body)
+{
+    const Result<QJsonObject> manifest = jsonObject(body);
+    if (!manifest)
+        return Result<std::optional<QString>>::error(manifest.message());
+    return manifestBackend(*manifest);
+}
+
+Result<QString> AiController::parseAnswer(const QByteArray &body)
+{
+    const Result<QJsonObject> response = jsonObject(body);
+    if (!response)
+        return Result<QString>::error(response.message());
+    return answerText(*response);
+}
 
 AiController::Endpoints AiController::Endpoints::fromSettings()
 {

@@ -81,8 +81,13 @@ QHash<QString, QByteArray> OrderedJson::nestedMemberTexts(const QByteArray &text
         return {};
     QHash<QString, QByteArray> texts;
     for (const auto field : object) {
+        // A repeated key's last member is the one Qt's reader keeps, so it
+        // decides here too, even when it is a scalar with no text to keep.
+        const QString key = fromView(field.key);
         if (field.value.is_object() || field.value.is_array())
-            texts.insert(fromView(field.key), QByteArray::fromStdString(simdjson::minify(field.value)));
+            texts.insert(key, QByteArray::fromStdString(simdjson::minify(field.value)));
+        else
+            texts.remove(key);
     }
     return texts;
 }

@@ -76,8 +76,16 @@ Result<QList<RawTranslation>> readCatalogue(QNetworkReply *reply)
     if (reply->error() != QNetworkReply::NoError)
         return R::error(reply->errorString());
 
+    return TranslationsManager::parseCatalogue(reply->readAll());
+}
+
+} // namespace
+
+Result<QList<RawTranslation>> TranslationsManager::parseCatalogue(const QByteArray &body)
+{
+    using R = Result<QList<RawTranslation>>;
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &parseError);
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return R::error(QStringLiteral("invalid JSON: ") + parseError.errorString());
     const QJsonValue list = doc.object().value(QLatin1String("translations"));
@@ -94,8 +102,6 @@ Result<QList<RawTranslation>> readCatalogue(QNetworkReply *reply)
     }
     return entries;
 }
-
-} // namespace
 
 TranslationsManager::TranslationsManager(BibleDatabase *db, QObject *parent)
     : TranslationsManager(db, AppSettings::siteBaseUrl(), parent)

@@ -21,17 +21,11 @@ namespace {
 // GUI thread only.
 const UpdateService *g_checker = nullptr;
 
-struct Manifest
-{
-    QString version;
-    QString downloadUrl;
-};
-
 // The manifest in the reply. The HTTP status is not looked at: whatever
 // body came is read, and only a body that is not a manifest fails.
-Result<Manifest> readManifest(QNetworkReply *reply)
+Result<UpdateService::Manifest> readManifest(QNetworkReply *reply)
 {
-    using R = Result<Manifest>;
+    using R = Result<UpdateService::Manifest>;
     if (const std::optional<QString> refused = ReplyLimit::refusal(reply))
         return R::error(*refused);
     const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
@@ -40,24 +34,7 @@ Result<Manifest> readManifest(QNetworkReply *reply)
     if (!answered || (reply->error() != QNetworkReply::NoError && reply->error() < 100))
         return R::error(reply->errorString());
 
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(reply->readAll());
-    if (utf8.hasError())
-        return R::error(QStringLiteral("the manifest is not valid UTF-8"));
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        return R::error(QStringLiteral("the manifest is not JSON: ") + parseError.errorString());
-    if (!doc.isObject())
-        return R::error(QStringLiteral("the manifest is not a JSON object"));
-    const QJsonObject object = doc.object();
-    const QJsonValue version = object.value(QLatin1String("version"));
-    if (!version.isString())
-        return R::error(QStringLiteral("the manifest's \"version\" is missing or not text"));
-    const QJsonValue url = object.value(QLatin1String("downloadUrl"));
-    if (!url.isString() && !url.isUndefined() && !url.isNull())
-        return R::error(QStringLiteral("the manifest's \"downloadUrl\" is not text"));
-    return Manifest{version.toString(), url.toString()};
+    return UpdateService::parseManifest(reply->readAll());
 }
 
 } // namespace
@@ -148,6 +125,29 @@ void UpdateService::finishCheck()
         return;
     g_checker = nullptr;
     emit checkingChanged();
+}
+
+Result<UpdateService::Manifest> UpdateService::parseManifest(const QByteArray &body)
+{
+    using R = Result<Manifest>;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(body);
+    if (utf8.hasError())
+        return R::error(QStringLiteral("the manifest is not valid UTF-8"));
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return R::error(QStringLiteral("the manifest is not JSON: ") + parseError.errorString());
+    if (!doc.isObject())
+        return R::error(QStringLiteral("the manifest is not a JSON object"));
+    const QJsonObject object = doc.object();
+    const QJsonValue version = object.value(QLatin1String("version"));
+    if (!version.isString())
+        return R::error(QStringLiteral("the manifest's \"version\" is missing or not text"));
+    const QJsonValue url = object.value(QLatin1String("downloadUrl"));
+    if (!url.isString() && !url.isUndefined() && !url.isNull())
+        return R::error(QStringLiteral("the manifest's \"downloadUrl\" is not text"));
+    return Manifest{version.toString(), url.toString()};
 }
 
 bool UpdateService::isVersionNewer(const QString &remote, const QString &current)

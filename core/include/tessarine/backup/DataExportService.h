@@ -2,6 +2,7 @@
 
 #include "tessarine/util/Result.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -57,6 +58,19 @@ public:
     // fails changes nothing. done(false) for a missing file, wrong password,
     // damaged or newer backup (the last also sets importRefusedAsNewer()).
     void importData(const QString &path, PasswordPrompt prompt, Done done);
+
+    // The outer layer of a backup file, still sealed.
+    struct Envelope
+    {
+        bool isProtected = false;
+        QByteArray iv;
+        QByteArray data;
+    };
+
+    // The envelope in a backup file's bytes: a JSON object whose "iv" and
+    // "data" are Base64 text (absent reads as empty) and whose
+    // "passwordProtected" counts only when it is true; an error otherwise.
+    static Result<Envelope> readEnvelope(const QByteArray &file);
 
     // The 32-byte key for password, or for the configured phrase without one.
     static QByteArray getKey(const std::optional<QString> &password);

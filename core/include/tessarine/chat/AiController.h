@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tessarine/chat/ChatMessage.h"
+#include "tessarine/util/Result.h"
 
 #include <QByteArray>
 #include <QList>
@@ -101,6 +102,16 @@ public:
     // The messages of the conversation with currentSessionId(), oldest first;
     // empty when there is none.
     QList<ChatMessage> getCurrentMessages() const;
+
+    // The backend a manifest body names, without trailing slashes: absent
+    // when it names none; an error for a body that is not one JSON object or
+    // a "backend" that is not text naming an http(s) address.
+    static Result<std::optional<QString>> parseManifest(const QByteArray &body);
+
+    // The answer in a question reply's body: noResponseMessage() when it
+    // holds none; an error for a body that is not one JSON object or an
+    // "answer" that is not text.
+    static Result<QString> parseAnswer(const QByteArray &body);
 
     // The question request's body: book, chapter, verse (null when absent) and
     // messages as {role, content} objects, in that key order, compact.

@@ -39,7 +39,8 @@ public:
 
     // For the JSON object in text: the compact JSON text of each member whose
     // value is an object or an array, with every key inside in the order
-    // written. Empty when text is not one JSON object.
+    // written; of a repeated key only the last member counts. Empty when text
+    // is not one JSON object.
     static QHash<QString, QByteArray> nestedMemberTexts(const QByteArray &text);
 };
 

@@ -88,6 +88,11 @@ public:
     // happens.
     void downloadTranslation(const BibleTranslation &translation, DoneCallback done = {});
 
+    // The entries of a catalogue document ({"translations": [{"key", "name",
+    // "downloadUrl", "version_required"?}]}) in its order; an error for bad
+    // JSON, a missing list or the first malformed entry.
+    static Result<QList<RawTranslation>> parseCatalogue(const QByteArray &body);
+
     // The running version, cached after the first successful read; "0.0.0"
     // (logged, not cached) when it cannot be read.
     QString getCurrentAppVersion();

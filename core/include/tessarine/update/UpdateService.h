@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tessarine/util/Result.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -31,6 +33,13 @@ public:
 
     static constexpr std::chrono::milliseconds kDefaultTransferTimeout{30000};
 
+    // What the manifest says; downloadUrl is "" when it names none.
+    struct Manifest
+    {
+        QString version;
+        QString downloadUrl;
+    };
+
     // siteBaseUrl: the product website without a trailing slash.
     explicit UpdateService(QObject *parent = nullptr);
     UpdateService(QString siteBaseUrl, QObject *parent = nullptr);
@@ -50,6 +59,11 @@ public:
     // "Check Failed" notice unless silent, in which case nothing at all is
     // said. Returns at once; does nothing while another check runs.
     Q_INVOKABLE void checkForUpdate(bool silent);
+
+    // The manifest in a response body; an error for a body that is not UTF-8,
+    // not a JSON object, or whose "version" is missing or not text or whose
+    // "downloadUrl" is neither text nor null.
+    static Result<Manifest> parseManifest(const QByteArray &body);
 
     // Whether remote is newer than current: dotted numbers compared on their
     // first three pieces, a missing or non-numeric piece counting as 0; a
