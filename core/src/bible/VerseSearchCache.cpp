@@ -28,7 +28,11 @@ const char *nextChar(const char *p, const char *end)
 
 bool contains(std::string_view haystack, std::string_view needle)
 {
-    return needle.empty() || memmem(haystack.data(), haystack.size(), needle.data(), needle.size()) != nullptr;
+    if (needle.empty())
+        return true;
+    // An empty view may hold no pointer at all, which memmem must not get.
+    return haystack.size() >= needle.size()
+           && memmem(haystack.data(), haystack.size(), needle.data(), needle.size()) != nullptr;
 }
 
 } // namespace
