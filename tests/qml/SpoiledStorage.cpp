@@ -27,8 +27,9 @@ SpoiledStorage::SpoiledStorage(const QString &caseName, const QString &assetsDir
         return;
     m_folder = m_dir.path();
     prepare(assetsDir);
-    // Every case but the first launch has been past the first-run steps.
-    if (m_skipReason.isEmpty() && QFileInfo(m_folder).isWritable())
+    // Every case has been past the first-run steps; a mounted folder got
+    // its flags before it was filled or made read-only.
+    if (!m_mount)
         writeFile(m_folder + QStringLiteral("/onboarding_status.json"),
                   R"({"has_seen_onboarding": true, "setup_completed": true})");
 }

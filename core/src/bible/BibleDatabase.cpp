@@ -317,7 +317,7 @@ public:
             }
         }
         auto conn = std::make_unique<Connection>();
-        const bool opened = readOnly ? conn->openReadOnly(path, true) : conn->open(path, false);
+        const bool opened = readOnly ? conn->openReadOnly(path) : conn->open(path, false);
         if (!opened || !prepareConnection(*conn)) {
             logLine(QStringLiteral("❌ Cannot open Bible database connection: ") + conn->lastError());
             return Lease(this, nullptr);
@@ -462,7 +462,7 @@ Status BibleDatabase::Impl::openWithRecovery()
 Status BibleDatabase::Impl::openReadOnly()
 {
     auto conn = std::make_unique<Connection>();
-    if (!conn->openReadOnly(path, true) || !prepareConnection(*conn))
+    if (!conn->openReadOnly(path) || !prepareConnection(*conn))
         return Status::error(conn->lastError());
     if (conn->queryInt("PRAGMA user_version", -1) != kSchemaVersion)
         return Status::error(QStringLiteral("not a database of this release"));

@@ -42,12 +42,8 @@ bool Connection::open(const QString &path, bool create)
     return m_db != nullptr;
 }
 
-bool Connection::openReadOnly(const QString &path, bool immutable)
+bool Connection::openReadOnly(const QString &path)
 {
-    if (!immutable) {
-        m_db = openHandle(path.toUtf8(), SQLITE_OPEN_READONLY, m_openError, m_openCode);
-        return m_db != nullptr;
-    }
     // A URI, so the file name is percent-encoded: '?' or '#' in a folder
     // name must stay part of the path.
     const QByteArray uri = "file:" + QUrl::toPercentEncoding(path, "/") + "?immutable=1";

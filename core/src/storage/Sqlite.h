@@ -23,10 +23,10 @@ public:
 
     // Opens (and with create=true creates) the file; false with lastError() set.
     bool open(const QString &path, bool create);
-    // Opens an existing file for reading only. immutable: also without the
-    // locks and the -shm file a read-only or full folder cannot give, for a
-    // file nothing else writes.
-    bool openReadOnly(const QString &path, bool immutable);
+    // Opens an existing file for reading only, without the locks and the
+    // -shm file a read-only or full folder cannot give: for a file nothing
+    // else writes.
+    bool openReadOnly(const QString &path);
     bool isOpen() const { return m_db != nullptr; }
     sqlite3 *handle() const { return m_db; }
 
