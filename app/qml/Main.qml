@@ -22,4 +22,6 @@ ApplicationWindow {
     RouterView {
         anchors.fill: parent
     }
+
+    DownloadProgressDialog {}
 }

@@ -8,7 +8,10 @@
 #include "tessarine/app/BibleScreenLogic.h"
 #include "tessarine/app/FontProvider.h"
 #include "tessarine/app/FontSizeProvider.h"
+#include "tessarine/app/SplittedViewSettings.h"
 #include "tessarine/app/StartupNotice.h"
+#include "tessarine/app/TranslationController.h"
+#include "tessarine/app/TranslationDownloadDialog.h"
 #include "tessarine/app/AppPalette.h"
 #include "tessarine/app/ThemeController.h"
 #include "tessarine/app/TtsService.h"
@@ -20,6 +23,7 @@
 #include "tessarine/progress/ProgressService.h"
 #include "tessarine/lexicon/Lexicon.h"
 #include "tessarine/storage/BoxStore.h"
+#include "tessarine/translations/TranslationsManager.h"
 #include "tessarine/update/UpdateService.h"
 #include "tessarine/util/AppSettings.h"
 #include "tessarine/util/Log.h"
@@ -92,8 +96,13 @@ AppContext::AppContext(const QString &dataDir, const QString &assetsDir, QObject
     m_updates = std::make_unique<UpdateService>(AppSettings::siteBaseUrl());
     m_updates->setUrlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); });
     m_tts = std::make_unique<TtsService>([] { return std::make_unique<QtSpeechEngine>(); });
+    m_translationController = std::make_unique<TranslationController>(m_database.get());
+    m_translationController->init();
+    m_translationsManager = std::make_unique<TranslationsManager>(m_database.get(), AppSettings::siteBaseUrl());
+    m_translationDownloads = std::make_unique<TranslationDownloadDialog>(m_translationsManager.get());
     m_bibleLogic = std::make_unique<BibleScreenLogic>(
-        m_database.get(), m_boxes->open(QStringLiteral("reading_progress")), BibleScreenLogic::TranslationGetter{},
+        m_database.get(), m_boxes->open(QStringLiteral("reading_progress")),
+        [translations = m_translationController.get()] { return translations->activeTranslation(); },
         m_tts.get());
     m_bibleLogic->setServices(
         ReaderServices{m_verseActions.get(), m_achievements.get(), m_progress.get(), m_boxes->defaultBox(),
@@ -102,6 +111,21 @@ AppContext::AppContext(const QString &dataDir, const QString &assetsDir, QObject
     m_appPalette = std::make_unique<AppPalette>(m_theme.get());
     m_fontProvider = std::make_unique<FontProvider>(m_boxes->open(QString::fromLatin1(FontProvider::kBoxName)));
     m_fontSizeProvider = std::make_unique<FontSizeProvider>(m_boxes->defaultBox());
+    m_splitSettings = std::make_unique<SplittedViewSettings>(
+        m_boxes->open(QString::fromLatin1(SplittedViewSettings::kBoxName)),
+        [database = m_database.get()]() -> std::optional<QStringList> {
+            const auto rows = database->getInstalledTranslations();
+            if (!rows)
+                return std::nullopt;
+            QStringList keys;
+            for (const TranslationInfo &row : *rows)
+                keys.append(row.key);
+            return keys;
+        },
+        [logic = m_bibleLogic.get()] {
+            return SplittedViewSettings::Position{logic->currentBook(), logic->currentChapter(),
+                                                  logic->currentVerse()};
+        });
     g_current = this;
 }
 
@@ -114,6 +138,10 @@ AppContext::~AppContext()
     if (m_bibleLogic)
         m_bibleLogic->dispose();
     m_bibleLogic.reset();
+    m_splitSettings.reset();
+    m_translationDownloads.reset();
+    m_translationsManager.reset();
+    m_translationController.reset();
     m_tts.reset();
     m_router.reset();
     m_backups.reset();
@@ -173,6 +201,7 @@ void AppContext::finishStart(const QList<AppFonts::FontFile> &fontFiles, bool op
     }
     m_database->markAsInitialized();
     m_bibleLogic->init();
+    m_splitSettings->initialize();
     if (notice)
         m_bibleLogic->showNotice(notice->title, notice->message);
     emit ready();

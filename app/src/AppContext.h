@@ -24,7 +24,11 @@ class BoxStore;
 class FontProvider;
 class FontSizeProvider;
 class AppPalette;
+class SplittedViewSettings;
 class ThemeController;
+class TranslationController;
+class TranslationDownloadDialog;
+class TranslationsManager;
 class TtsService;
 class UpdateService;
 
@@ -66,6 +70,10 @@ public:
     UpdateService *updates() const { return m_updates.get(); }
     ChatService *chats() const { return m_chats.get(); }
     BackupController *backups() const { return m_backups.get(); }
+    TranslationController *translationController() const { return m_translationController.get(); }
+    TranslationsManager *translationsManager() const { return m_translationsManager.get(); }
+    TranslationDownloadDialog *translationDownloads() const { return m_translationDownloads.get(); }
+    SplittedViewSettings *splitSettings() const { return m_splitSettings.get(); }
     const FirebaseOptions &firebaseOptions() const { return m_firebaseOptions; }
 
 signals:
@@ -90,6 +98,10 @@ private:
     std::unique_ptr<ChatService> m_chats;
     std::unique_ptr<BackupController> m_backups;
     std::unique_ptr<TtsService> m_tts;
+    std::unique_ptr<TranslationController> m_translationController;
+    std::unique_ptr<TranslationsManager> m_translationsManager;
+    std::unique_ptr<TranslationDownloadDialog> m_translationDownloads;
+    std::unique_ptr<SplittedViewSettings> m_splitSettings;
     std::unique_ptr<BibleScreenLogic> m_bibleLogic;
     std::unique_ptr<ThemeController> m_theme;
     std::unique_ptr<AppPalette> m_appPalette;

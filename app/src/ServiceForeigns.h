@@ -9,7 +9,11 @@
 #include "tessarine/app/FontProvider.h"
 #include "tessarine/app/FontSizeProvider.h"
 #include "tessarine/app/AppPalette.h"
+#include "tessarine/app/SplittedViewSettings.h"
 #include "tessarine/app/ThemeController.h"
+#include "tessarine/app/TranslationController.h"
+#include "tessarine/app/TranslationDownloadDialog.h"
+#include "tessarine/app/TranslationListModel.h"
 #include "tessarine/progress/AchievementService.h"
 #include "tessarine/progress/ProgressService.h"
 #include "tessarine/update/UpdateService.h"
@@ -173,6 +177,57 @@ public:
     {
         return contextSingleton<BackupController, &AppContext::backups>();
     }
+};
+
+struct TranslationControllerForeign
+{
+    Q_GADGET
+    QML_FOREIGN(tessarine::TranslationController)
+    QML_NAMED_ELEMENT(TranslationController)
+    QML_SINGLETON
+
+public:
+    static TranslationController *create(QQmlEngine *, QJSEngine *)
+    {
+        return contextSingleton<TranslationController, &AppContext::translationController>();
+    }
+};
+
+struct TranslationDownloadDialogForeign
+{
+    Q_GADGET
+    QML_FOREIGN(tessarine::TranslationDownloadDialog)
+    QML_NAMED_ELEMENT(TranslationDownloads)
+    QML_SINGLETON
+
+public:
+    static TranslationDownloadDialog *create(QQmlEngine *, QJSEngine *)
+    {
+        return contextSingleton<TranslationDownloadDialog, &AppContext::translationDownloads>();
+    }
+};
+
+struct SplittedViewSettingsForeign
+{
+    Q_GADGET
+    QML_FOREIGN(tessarine::SplittedViewSettings)
+    QML_NAMED_ELEMENT(SplittedViewSettings)
+    QML_SINGLETON
+
+public:
+    static SplittedViewSettings *create(QQmlEngine *, QJSEngine *)
+    {
+        return contextSingleton<SplittedViewSettings, &AppContext::splitSettings>();
+    }
+};
+
+// Reached through the translation screens' properties, never created in QML.
+struct TranslationListModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(tessarine::TranslationListModel)
+    QML_NAMED_ELEMENT(TranslationListModel)
+    QML_UNCREATABLE("owned by a translation screen")
 };
 
 } // namespace tessarine

@@ -33,7 +33,6 @@ using tessarine::testing::waitUntil;
 namespace {
 
 constexpr int kInstallTimeoutMs = 60000;
-const QString kDownloadFailed = QStringLiteral("Download failed: Please try again.");
 
 // What the site publishes about one translation beyond the catalogue entry.
 struct Published
@@ -74,12 +73,11 @@ private:
 // The outcome of one download as the caller and the bound screen see it.
 struct DownloadRun
 {
-    QStringList statuses;  // every status the dialog showed, in order
+    QStringList statuses;  // every status reported, in order
     QList<double> progress;
     std::optional<Status> outcome;
     QStringList finishedKeys;
     QStringList failures;
-    QStringList notices;
 };
 
 class TranslationsManagerTest : public ::testing::Test
@@ -177,15 +175,11 @@ protected:
                          [&](const QString &key) { run.finishedKeys.append(key); });
         QObject::connect(&m, &TranslationsManager::failed, &context,
                          [&](const QString &error) { run.failures.append(error); });
-        QObject::connect(&m, &TranslationsManager::notice, &context,
-                         [&](const QString &text) { run.notices.append(text); });
         m.downloadTranslation(translation, [&](Status s) { run.outcome = s; });
         EXPECT_TRUE(m.isBusy());
-        EXPECT_TRUE(m.isDialogOpen());
-        EXPECT_EQ(m.dialogTitle(), QStringLiteral("Downloading ") + translation.name);
+        EXPECT_EQ(m.status(), QStringLiteral("Starting..."));
         EXPECT_TRUE(waitUntil([&] { return run.outcome.has_value(); }, kInstallTimeoutMs));
         EXPECT_FALSE(m.isBusy());
-        EXPECT_FALSE(m.isDialogOpen());
         return run;
     }
 
@@ -438,7 +432,6 @@ TEST_P(InstallEachLayout, InstallsEveryVerseWithProgressInOrder)
     ASSERT_TRUE(run.outcome->isOk()) << run.outcome->message().toStdString();
     EXPECT_EQ(run.finishedKeys, QStringList{entry.key});
     EXPECT_TRUE(run.failures.isEmpty());
-    EXPECT_TRUE(run.notices.isEmpty());
     EXPECT_TRUE(log.contains(QStringLiteral("✅ Successfully installed ") + entry.key));
 
     EXPECT_EQ(verseRows(entry.key), site.verseCount);
@@ -529,7 +522,6 @@ TEST_F(TranslationsManagerTest, FailuresLeaveNothingBehind)
         ASSERT_FALSE(run.outcome->isOk());
         EXPECT_TRUE(run.outcome->message().contains(c.error)) << run.outcome->message().toStdString();
         EXPECT_EQ(run.failures, QStringList{run.outcome->message()});
-        EXPECT_EQ(run.notices, QStringList{kDownloadFailed});
         EXPECT_TRUE(run.finishedKeys.isEmpty());
         EXPECT_TRUE(log.contains(QStringLiteral("❌ Error: ") + run.outcome->message() + u'\n'));
         EXPECT_FALSE(run.statuses.contains(QStringLiteral("Starting install...")));
@@ -553,7 +545,6 @@ TEST_F(TranslationsManagerTest, TheShippedKeyIsRefusedAndReinstallingReplaces)
         EXPECT_FALSE(run.outcome->isOk());
         EXPECT_TRUE(run.outcome->message().contains(QStringLiteral("shipped translation")))
             << run.outcome->message().toStdString();
-        EXPECT_EQ(run.notices, QStringList{kDownloadFailed});
         EXPECT_EQ(run.failures, QStringList{run.outcome->message()});
     }
     EXPECT_EQ(verseRows(QStringLiteral("KJV")), 1);
@@ -582,24 +573,6 @@ TEST_F(TranslationsManagerTest, StalledDownloadIsGivenUp)
     expectNothingInstalled(entry.key);
 }
 
-TEST_F(TranslationsManagerTest, ClosedDialogIgnoresUpdatesButTheInstallGoesOn)
-{
-    const Published web = publishedEntry(QStringLiteral("WEB"));
-    QStringList statuses;
-    QObject::connect(m_manager.get(), &TranslationsManager::progressChanged, m_manager.get(),
-                     [&] { statuses.append(m_manager->status()); });
-    std::optional<Status> outcome;
-    m_manager->downloadTranslation(toDownload(web.entry), [&](Status s) { outcome = s; });
-    m_manager->closeDialog();
-    EXPECT_FALSE(m_manager->isDialogOpen());
-    const QStringList shownWhenClosed = statuses;
-    ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }, kInstallTimeoutMs));
-    ASSERT_TRUE(outcome->isOk()) << outcome->message().toStdString();
-    EXPECT_EQ(statuses, shownWhenClosed);
-    EXPECT_EQ(statuses, QStringList{QStringLiteral("Starting...")});
-    EXPECT_EQ(verseRows(web.entry.key), web.verseCount);
-}
-
 TEST_F(TranslationsManagerTest, SecondDownloadWhileBusyIsRefusedAndTheFirstCompletes)
 {
     const Published web = publishedEntry(QStringLiteral("WEB"));
@@ -610,7 +583,7 @@ TEST_F(TranslationsManagerTest, SecondDownloadWhileBusyIsRefusedAndTheFirstCompl
     QObject::connect(m_manager.get(), &TranslationsManager::failed, m_manager.get(), [&] { ++failedSignals; });
     m_manager->downloadTranslation(toDownload(web.entry), [&](Status s) { first = s; });
     m_manager->downloadTranslation(toDownload(kjv.entry), [&](Status s) { second = s; });
-    EXPECT_EQ(m_manager->dialogTitle(), QStringLiteral("Downloading ") + web.entry.name);
+    EXPECT_TRUE(m_manager->isBusy());
     ASSERT_TRUE(waitUntil([&] { return first.has_value() && second.has_value(); }, kInstallTimeoutMs));
     EXPECT_TRUE(first->isOk()) << first->message().toStdString();
     EXPECT_FALSE(second->isOk());

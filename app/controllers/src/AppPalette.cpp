@@ -64,6 +64,10 @@ QString AppPalette::accent() const { return readableOn(pick("#9fa8da", "#3f51b5"
 // The floating buttons must stand out from the verses they float over.
 QString AppPalette::fab() const { return pick("#6a67a0", "#5c6bc0"); }
 QString AppPalette::fabIcon() const { return QString::fromLatin1(kWhite); }
+QString AppPalette::primaryMark() const { return readableOn(pick("#81c784", "#2e7d32"), sheet()); }
+QString AppPalette::secondaryMark() const { return readableOn(pick("#90caf9", "#1565c0"), sheet()); }
+QString AppPalette::danger() const { return pick("#c62828", "#c62828"); }
+QString AppPalette::dangerText() const { return QString::fromLatin1(kWhite); }
 QString AppPalette::backdrop() const { return pick("#a6000000", "#73000000"); }
 QString AppPalette::devotionalPage() const { return pick("#1b1a27", "#9fa8da"); }
 QString AppPalette::devotionalHeading() const { return readableOn(QString::fromLatin1(kWhite), devotionalPage()); }

@@ -234,14 +234,50 @@ void BibleScreenLogic::loadChapter(bool scrollToTop)
 void BibleScreenLogic::reloadCurrentChapter()
 {
     logLine(QStringLiteral("🔄 Reloading chapter with canonical resolution..."));
+    const auto top = firstVisibleVerseIndex();
+    const int keepVerse = top ? m_verses.at(*top).toMap().value(QStringLiteral("verse")).toInt() : m_currentVerse;
+    const QString key = translationKey();
+
+    // Study mode reads the Strong's numbers only the shipped text carries.
+    if (m_readMode == ReadMode::Study && key != QLatin1String("KJV")) {
+        m_readMode = ReadMode::Reading;
+        resetScrollControllers();
+    }
+    // The book list and its names are the new translation's.
+    const auto books = m_database->getOrderedBooks(key);
+    if (books && !books->isEmpty())
+        m_books = *books;
     if (const auto index = BookNames::canonicalIndex(m_currentBook)) {
-        const auto name = m_database->getBookNameAtCanonicalIndex(*index, translationKey());
+        const auto name = m_database->getBookNameAtCanonicalIndex(*index, key);
         if (name && name->has_value() && **name != m_currentBook) {
             m_currentBook = **name;
             logLine(QStringLiteral("🔁 Book name updated to: %1").arg(m_currentBook));
         }
     }
+    // A translation without this book opens at its first; one without this
+    // chapter at the book's last.
+    if (!m_books.isEmpty() && !m_books.contains(m_currentBook)) {
+        m_currentBook = m_books.first();
+        m_currentChapter = 1;
+    }
+    const auto chapters = m_database->getChaptersInBook(m_currentBook, key);
+    m_chapters = chapters ? *chapters : QList<int>();
+    if (!m_chapters.isEmpty() && !m_chapters.contains(m_currentChapter))
+        m_currentChapter = m_currentChapter > m_chapters.last() ? m_chapters.last() : m_chapters.first();
     loadChapter(false);
+
+    // The verse that was at the top stays there, or the chapter's last when
+    // the new text has fewer verses.
+    if (!m_verses.isEmpty()) {
+        const int last = m_verses.last().toMap().value(QStringLiteral("verse")).toInt();
+        const int verse = std::min(std::max(keepVerse, 1), last);
+        m_currentVerse = verse;
+        savePosition(verse, 0.0);
+        QTimer::singleShot(0, this, [this, verse] {
+            scrollToVerseByNumber(verse, false, kJumpAlignment, [this](bool) { clearVerseHighlight(); });
+        });
+    }
+    notifyListeners();
     logLine(QStringLiteral("✅ Chapter reloaded"));
 }
 

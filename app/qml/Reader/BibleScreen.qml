@@ -42,6 +42,20 @@ Page {
                 anchors.fill: parent
                 anchors.leftMargin: 8
                 anchors.rightMargin: 16
+                Button {
+                    id: translationButton
+                    objectName: "primaryTranslationButton"
+                    visible: !screen.isEmbedded
+                    flat: true
+                    text: TranslationController.activeTranslation
+                    font.bold: true
+                    font.letterSpacing: 1.5
+                    font.capitalization: Font.AllUppercase
+                    Material.foreground: AppPalette.text
+                    onClicked: screen.showPrimaryTranslationPicker()
+                    ToolTip.visible: hovered
+                    ToolTip.text: "Change Primary Translation"
+                }
                 ToolButton {
                     id: fontButton
                     objectName: "fontButton"
@@ -469,6 +483,11 @@ Page {
         parent: screen
     }
 
+    PrimaryTranslationSheet {
+        id: translationSheet
+        parent: screen
+    }
+
     FontSettingsSheet {
         id: fontSheet
         objectName: "fontSettingsSheet"
@@ -592,7 +611,7 @@ Page {
     // Every sheet and dialog joins the step-back order while it is open.
     function trackPopups() {
         for (const popup of [selectionSheet, highlightPicker, noteDialog, viewNoteDialog, removeBookmarkDialog,
-                             unmarkDialog, updateDialog, picker, lexiconSheet, fontSheet]) {
+                             unmarkDialog, updateDialog, picker, lexiconSheet, fontSheet, translationSheet]) {
             popup.aboutToShow.connect(() => pushPopup(popup))
             popup.closed.connect(() => dropPopup(popup))
         }
@@ -630,6 +649,7 @@ Page {
             case KeyboardShortcuts.BookPicker: screen.openBookPicker(); break
             case KeyboardShortcuts.ChapterPicker: screen.openChapterPicker(); break
             case KeyboardShortcuts.FontSettings: screen.openFontSettingsControl(); break
+            case KeyboardShortcuts.TranslationPicker: screen.showPrimaryTranslationPicker(); break
             case KeyboardShortcuts.PlayPause: BibleScreenLogic.toggleReadAloud(); break
             case KeyboardShortcuts.StopReading: BibleScreenLogic.stopReadAloud(); break
             case KeyboardShortcuts.StepBack: screen.stepBack(); break
@@ -674,6 +694,10 @@ Page {
         picker.showChapters(BibleScreenLogic.currentBook, false)
     }
 
+    function showPrimaryTranslationPicker() {
+        stepBack()
+        translationSheet.open()
+    }
     function openFontSettingsControl() {
         stepBack()
         fontSheet.open()

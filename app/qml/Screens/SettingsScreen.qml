@@ -20,6 +20,8 @@ Item {
 
     // One descriptor per tile, in grid order.
     readonly property var tiles: [
+        { key: "translations", icon: "translate", title: "Translations", subtitle: TranslationController.activeTranslation,
+          color: dark ? shade(Material.DeepOrange, Material.ShadeA200) : shade(Material.DeepOrange, Material.Shade500) },
         { key: "font", icon: "text-size", title: "Change Font", subtitle: FontProvider.fontFamily,
           color: dark ? shade(Material.LightBlue, Material.Shade500) : shade(Material.Blue, Material.Shade800) },
         { key: "theme", icon: "palette", title: "Change Theme", subtitle: dark ? "Dark" : "Light",
@@ -44,6 +46,7 @@ Item {
 
     function activate(tile) {
         switch (tile.key) {
+        case "translations": translationsPage.open(); break
         case "font": fontPicker.open(); break
         case "theme": ThemeController.toggleTheme(); break
         case "shortcuts": shortcutsSheet.open(); break
@@ -377,6 +380,10 @@ Item {
 
     UpdateAvailableDialog {
         id: updateDialog
+    }
+
+    TranslationsPage {
+        id: translationsPage
     }
 
     WebPageScreen {

@@ -27,7 +27,6 @@ namespace {
 
 const QString kKjvKey = QStringLiteral("KJV");
 const QString kFallbackVersion = QStringLiteral("0.0.0");
-const QString kDownloadFailedNotice = QStringLiteral("Download failed: Please try again.");
 
 // One piece of a dotted version; a piece that is not a decimal number counts as 0.
 std::optional<int> httpStatus(const QNetworkReply *reply)
@@ -249,8 +248,6 @@ void TranslationsManager::downloadTranslation(const BibleTranslation &translatio
     m_received = 0;
     m_headersSeen = false;
     setBusy(true);
-    m_dialogTitle = QStringLiteral("Downloading ") + translation.name;
-    setDialogOpen(true);
     setProgress(0.0, QStringLiteral("Starting..."));
 
     const QString address = translation.downloadUrl.trimmed();
@@ -385,7 +382,6 @@ void TranslationsManager::completeDownload(const Status &outcome, const QString 
 {
     const QString key = m_current.key;
     DoneCallback done = std::exchange(m_done, {});
-    setDialogOpen(false);
     if (outcome) {
         logLine(QStringLiteral("✅ Successfully installed ") + key);
         setBusy(false);
@@ -393,7 +389,6 @@ void TranslationsManager::completeDownload(const Status &outcome, const QString 
     } else {
         logLine(QStringLiteral("❌ Error: %1\n    during %2 of %3 from %4")
                     .arg(outcome.message(), phase, key, m_current.downloadUrl.trimmed()));
-        emit notice(kDownloadFailedNotice);
         setBusy(false);
         emit failed(outcome.message());
     }
@@ -401,26 +396,13 @@ void TranslationsManager::completeDownload(const Status &outcome, const QString 
         done(outcome);
 }
 
-void TranslationsManager::closeDialog()
-{
-    setDialogOpen(false);
-}
-
 void TranslationsManager::setProgress(double fraction, const QString &status)
 {
-    if (!m_dialogOpen || (fraction == m_progress && status == m_status))
+    if (fraction == m_progress && status == m_status)
         return;
     m_progress = fraction;
     m_status = status;
     emit progressChanged();
-}
-
-void TranslationsManager::setDialogOpen(bool open)
-{
-    if (m_dialogOpen == open)
-        return;
-    m_dialogOpen = open;
-    emit dialogOpenChanged();
 }
 
 void TranslationsManager::setBusy(bool busy)

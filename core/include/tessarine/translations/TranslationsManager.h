@@ -30,17 +30,15 @@ class BibleDatabase;
 // manager's thread; a callback whose answer comes after the manager was
 // destroyed is never called.
 //
-// A download is shown as a modal progress dialog that the screen binds to
-// the dialogOpen, dialogTitle, progress and status properties. Closing the
-// dialog (closeDialog) only stops the updates; the download goes on.
+// A download reports its phase as progress (a fraction) and status (the
+// line a progress display shows); whoever shows them decides when to stop
+// listening, the download goes on regardless.
 class TranslationsManager : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
     Q_PROPERTY(QString status READ status NOTIFY progressChanged)
     Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
-    Q_PROPERTY(bool dialogOpen READ isDialogOpen NOTIFY dialogOpenChanged)
-    Q_PROPERTY(QString dialogTitle READ dialogTitle NOTIFY dialogOpenChanged)
 
 public:
     using RawCallback = std::function<void(QList<RawTranslation>)>;
@@ -77,13 +75,13 @@ public:
 
     // Streams translation.downloadUrl, normalises it and installs it under
     // translation.key and .name in one transaction that replaces the verses
-    // of an earlier install of that key, opening the progress dialog for the
-    // duration. Success: finished(key), done(ok). Failure (a key naming the
+    // of an earlier install of that key. Success: finished(key), done(ok).
+    // Failure (a key naming the
     // shipped KJV in any letter case, not an http/https address, HTTP status
     // other than 200, a broken connection, a body past 64 MiB, invalid UTF-8
     // or JSON, an unknown layout, "No verses found", a database error): the
-    // database is left as it was, the error is logged, notice("Download failed: Please try
-    // again.") and failed(error) are emitted and done gets the error. While
+    // database is left as it was, the error is logged, failed(error) is
+    // emitted and done gets the error. While
     // another download runs, done gets an error at once and nothing else
     // happens.
     void downloadTranslation(const BibleTranslation &translation, DoneCallback done = {});
@@ -102,27 +100,20 @@ public:
     // versions are compatible.
     static bool isVersionCompatible(const QString &current, const QString &required);
 
-    // The progress dialog's state.
+    // The current or last download's progress: "Starting...",
+    // "Downloading... 42.17%" (only when the length is known), "Starting
+    // install...", then "Installing... <done>/<total>" about once a percent.
     double progress() const { return m_progress; }
     QString status() const { return m_status; }
     bool isBusy() const { return m_busy; }
-    bool isDialogOpen() const { return m_dialogOpen; }
-    // "Downloading <name>" for the current or last download.
-    QString dialogTitle() const { return m_dialogTitle; }
-
-    // Closes the progress dialog: later progress updates are ignored.
-    Q_INVOKABLE void closeDialog();
 
 signals:
     void progressChanged();
     void busyChanged();
-    void dialogOpenChanged();
     // A download ended with the translation installed.
     void finished(const QString &key);
     // A download failed with this error.
     void failed(const QString &error);
-    // A short message for the user, such as "Download failed: Please try again.".
-    void notice(const QString &message);
 
 private:
     void onDownloadData();
@@ -130,7 +121,6 @@ private:
     void install(QByteArray bytes);
     void completeDownload(const Status &outcome, const QString &phase);
     void setProgress(double fraction, const QString &status);
-    void setDialogOpen(bool open);
     void setBusy(bool busy);
     void runOnWorker(std::function<void()> work);
 
@@ -144,8 +134,6 @@ private:
     double m_progress = 0.0;
     QString m_status;
     bool m_busy = false;
-    bool m_dialogOpen = false;
-    QString m_dialogTitle;
 
     // The download in flight.
     BibleTranslation m_current;

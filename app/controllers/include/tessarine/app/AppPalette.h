@@ -28,6 +28,10 @@ class AppPalette : public QObject
     Q_PROPERTY(QString fab READ fab NOTIFY changed)
     Q_PROPERTY(QString fabIcon READ fabIcon NOTIFY changed)
     Q_PROPERTY(QString backdrop READ backdrop NOTIFY changed)
+    Q_PROPERTY(QString primaryMark READ primaryMark NOTIFY changed)
+    Q_PROPERTY(QString secondaryMark READ secondaryMark NOTIFY changed)
+    Q_PROPERTY(QString danger READ danger NOTIFY changed)
+    Q_PROPERTY(QString dangerText READ dangerText NOTIFY changed)
     Q_PROPERTY(QString devotionalPage READ devotionalPage NOTIFY changed)
     Q_PROPERTY(QString devotionalHeading READ devotionalHeading NOTIFY changed)
     Q_PROPERTY(QString verseNumberCircle READ verseNumberCircle NOTIFY changed)
@@ -57,6 +61,14 @@ public:
     QString backdrop() const;
     QString devotionalPage() const;
     QString devotionalHeading() const;
+    // A list row's check marks: the primary translation green, the split
+    // view's secondary blue, both readable on the sheet.
+    QString primaryMark() const;
+    QString secondaryMark() const;
+    // The background a row shows while swiped towards deletion, and what
+    // is drawn on it.
+    QString danger() const;
+    QString dangerText() const;
 
     // What a verse's body is painted with: the selection's blue tint when
     // selected, else its highlight (opaque in the light theme, a quarter

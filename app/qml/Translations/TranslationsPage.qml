@@ -1,0 +1,33 @@
+import QtQuick
+import QtQuick.Controls
+import Tessarine
+
+// The translation screen over the whole window, as the settings open it.
+Popup {
+    id: page
+    objectName: "translationsPage"
+
+    readonly property alias screen: content
+
+    x: 0
+    y: 0
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+    modal: true
+    focus: true
+    padding: 0
+    closePolicy: Popup.CloseOnEscape
+    enter: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 }
+        NumberAnimation { property: "scale"; from: 0.96; to: 1; duration: 200; easing.type: Easing.OutCubic }
+    }
+    exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 } }
+    onAboutToShow: if (content.ready) content.logic.start()
+
+    contentItem: TranslationManagementScreen {
+        id: content
+        property bool ready: false
+        onCloseRequested: page.close()
+        Component.onCompleted: ready = true
+    }
+}
