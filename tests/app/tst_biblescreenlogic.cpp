@@ -292,8 +292,33 @@ TEST_F(BibleScreenLogicTest, ReloadAfterTranslationSwitchAdoptsItsSpelling)
     EXPECT_EQ(rowBook(*logic, 0), QStringLiteral("1 Samuel"));
     EXPECT_EQ(logic->verses().at(0).toMap().value(QStringLiteral("translation_key")).toString(), QStringLiteral("WEB"));
     EXPECT_TRUE(logged(QStringLiteral("🔁 Book name updated to: 1 Samuel")));
-    // Reload repairs the book in place; the book list is reloaded elsewhere.
-    EXPECT_TRUE(logic->books().contains(QStringLiteral("I Samuel")));
+    // The book list, which the pickers offer, takes the new spelling too.
+    EXPECT_TRUE(logic->books().contains(QStringLiteral("1 Samuel")));
+    EXPECT_FALSE(logic->books().contains(QStringLiteral("I Samuel")));
+}
+
+TEST_F(BibleScreenLogicTest, ReloadInATranslationWithoutTheBookOrStudyTextFallsBackSafely)
+{
+    auto logic = make(QStringLiteral("Malachi"), 4);
+    logic->init();
+    logic->toggleReadMode();
+    ASSERT_TRUE(logic->isStudyMode());
+
+    // SHORT holds Genesis and Exodus only, and no Strong's numbers.
+    key = QStringLiteral("SHORT");
+    logic->reloadCurrentChapter();
+    EXPECT_FALSE(logic->isStudyMode());
+    EXPECT_EQ(logic->currentBook(), QStringLiteral("Genesis"));
+    EXPECT_EQ(logic->currentChapter(), 1);
+    EXPECT_EQ(logic->books(), (QStringList{QStringLiteral("Genesis"), QStringLiteral("Exodus")}));
+    ASSERT_EQ(logic->verses().size(), 25);
+    EXPECT_EQ(logic->verses().at(0).toMap().value(QStringLiteral("translation_key")).toString(), QStringLiteral("SHORT"));
+
+    // Back in the shipped text study mode is offered again, not forced on.
+    key = QStringLiteral("KJV");
+    logic->reloadCurrentChapter();
+    EXPECT_FALSE(logic->isStudyMode());
+    EXPECT_EQ(logic->books().size(), 66);
 }
 
 TEST_F(BibleScreenLogicTest, LoadingRepairsBookNamesThroughTheCanonicalTable)
