@@ -19,7 +19,8 @@ namespace tessarine::testing {
 //   /fault/slow/...       wait 2 s before answering
 //   /fault/hugelength/... announce a Content-Length of 10^12, send the body, close
 //   /fault/oversize/...   pad the body with blanks past 64 MiB, sent chunked
-//   /variant/<name>/...   catalogue variants: no-kjv, bad-entry; update
+//   /variant/<name>/...   catalogue variants: no-kjv, bad-entry,
+//                         cut-download (adds "WEBCUT", whose file is cut); update
 //                         manifest variants: newer, newer-no-download,
 //                         bad-version, newer-markup
 class DevSite

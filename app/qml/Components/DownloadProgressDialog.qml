@@ -13,7 +13,6 @@ AppDialog {
     parent: Overlay.overlay
     closePolicy: Popup.NoAutoClose
     title: TranslationDownloads.title
-    visible: TranslationDownloads.open
 
     Column {
         width: dialog.availableWidth
@@ -32,9 +31,19 @@ AppDialog {
         }
     }
 
+    onOpened: if (!TranslationDownloads.open) close()
+
     property Snackbar failure: Snackbar { host: dialog.parent }
     Connections {
         target: TranslationDownloads
+        function onOpenChanged() {
+            if (TranslationDownloads.open)
+                dialog.open()
+            else if (dialog.opened || !dialog.visible)
+                dialog.close()
+            // A close during the opening animation can leave the popup
+            // half drawn: it closes once the animation has ended.
+        }
         function onFailureNotice(message) { dialog.failure.showToast(message) }
     }
 }

@@ -15,6 +15,7 @@ Item {
     property bool isFromSearch: false
     readonly property alias logic: logic
     readonly property alias currentTab: tabs.currentIndex
+    readonly property alias notices: notices
 
     // The back button, or a choice made in the sheet.
     signal closeRequested()

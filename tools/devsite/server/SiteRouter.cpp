@@ -20,7 +20,7 @@ const QSet<QString> &knownVariants()
     static const QSet<QString> kVariants = [] {
         QSet<QString> names = {u"no-kjv"_qs,      u"bad-entry"_qs,   u"newer"_qs,       u"newer-no-download"_qs,
                                u"bad-version"_qs, u"no-backend"_qs,  u"bad-backend"_qs,
-                               u"newer-markup"_qs};
+                               u"newer-markup"_qs, u"cut-download"_qs};
         for (const QString &fault : knownFaults())
             names.insert(QStringLiteral("backend-fault-") + fault);
         return names;
@@ -116,7 +116,8 @@ HttpResponse SiteRouter::route(const HttpRequest &request, const Switches &switc
     if (path == u"/translations.json") {
         const auto variant = has("no-kjv")      ? TranslationCatalogue::Variant::WithoutKjv
                              : has("bad-entry") ? TranslationCatalogue::Variant::EntryWithoutDownloadUrl
-                                                : TranslationCatalogue::Variant::Full;
+                             : has("cut-download") ? TranslationCatalogue::Variant::CutDownload
+                                                   : TranslationCatalogue::Variant::Full;
         return HttpResponse::json(200, m_catalogue.catalogueJson(site, variant));
     }
     if (path == u"/windows_version.json") {

@@ -47,6 +47,7 @@ Result<TranslationCatalogue> TranslationCatalogue::load(const QString &dataDir)
 QByteArray TranslationCatalogue::catalogueJson(const QString &origin, Variant variant) const
 {
     QJsonArray list;
+    QJsonObject cut;
     bool brokenOne = false;
     for (const Entry &entry : m_entries) {
         if (variant == Variant::WithoutKjv && entry.key == QLatin1String("KJV"))
@@ -67,7 +68,16 @@ QByteArray TranslationCatalogue::catalogueJson(const QString &origin, Variant va
             brokenOne = true;
         }
         list.append(o);
+        if (variant == Variant::CutDownload && entry.key == QLatin1String("WEB")) {
+            cut = o;
+            cut.insert(QStringLiteral("key"), QStringLiteral("WEBCUT"));
+            cut.insert(QStringLiteral("name"), QStringLiteral("World English Bible (cut short)"));
+            cut.insert(QStringLiteral("downloadUrl"), origin + QStringLiteral("/fault/cut/") + entry.file);
+            cut.remove(QStringLiteral("version_required"));
+        }
     }
+    if (!cut.isEmpty())
+        list.append(cut);
     return QJsonDocument(QJsonObject{{QStringLiteral("translations"), list}}).toJson(QJsonDocument::Indented);
 }
 

@@ -18,7 +18,9 @@ namespace tessarine::devsite {
 class TranslationCatalogue
 {
 public:
-    enum class Variant { Full, WithoutKjv, EntryWithoutDownloadUrl };
+    // CutDownload adds, after the full list, an entry whose file is cut
+    // short halfway ("WEBCUT").
+    enum class Variant { Full, WithoutKjv, EntryWithoutDownloadUrl, CutDownload };
 
     struct Entry
     {
