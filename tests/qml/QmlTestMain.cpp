@@ -3,6 +3,7 @@
 #include "SpoiledStorage.h"
 #include "TestSupport.h"
 
+#include "tessarine/app/TranslationController.h"
 #include "tessarine/backup/DataExportModel.h"
 #include "tessarine/bible/BibleDatabase.h"
 
@@ -62,7 +63,7 @@ public:
             document.verses.push_back({book.toStdString(), 1, i + 1, verses[i].toStdString()});
         if (!context->database()->insertTranslationData(key, name, document))
             return false;
-        context->database()->setActiveTranslationKey(key);
+        context->translationController()->setActiveTranslation(key);
         return true;
     }
 

@@ -135,10 +135,24 @@ Item {
         }
 
         function test_tilesInOrder() {
-            const titles = ["Change Font", "Change Theme", "Keyboard Shortcuts", "Data", "Terms", "Privacy",
+            const titles = ["Translations", "Change Font", "Change Theme", "Keyboard Shortcuts", "Data", "Terms", "Privacy",
                             "Contact", "About", "Like The App?", "Check for Update"]
             compare(settings.tiles.map(t => t.title), titles)
             compare(subtitle("data"), "Backup or restore\nyour data")
+        }
+
+        function test_backAndForthThroughTheTranslationsTile() {
+            compare(subtitle("translations"), "KJV")
+            mouseClick(tile("translations"))
+            const page = child("translationsPage")
+            tryVerify(() => page.opened, 2000)
+            const screen = page.screen
+            compare(findChild(screen, "screenTitle").text, "Translations")
+            const back = findChild(screen, "backButton")
+            verify(back.visible, "the full screen has a back button")
+            tryVerify(() => screen.logic.installed.count === 1, 5000, "the shipped translation is listed")
+            mouseClick(back)
+            tryVerify(() => !page.visible, 2000)
         }
 
         function test_fontPickerAndTheme() {

@@ -79,7 +79,7 @@ Item {
             tryVerify(() => OverlayHelper.current === null, 5000, "Awesome! closes the celebration")
         }
         // The screen's own notice and the download dialog's short message.
-        function notice(part) { return child(screen().notices.bar.contentItem, part).text }
+        function notice(part) { return child(reader, part).text }
         function toast() { return downloadDialog.failure.toast.visible ? downloadDialog.failure.toast.contentItem.text : "" }
         function firstVerse() { return BibleScreenLogic.verses.length > 0 ? BibleScreenLogic.verses[0] : null }
 

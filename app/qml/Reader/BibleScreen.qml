@@ -486,6 +486,7 @@ Page {
     PrimaryTranslationSheet {
         id: translationSheet
         parent: screen
+        onNotice: (title, message) => snackbar.show(title, message)
     }
 
     FontSettingsSheet {

@@ -384,6 +384,7 @@ Item {
 
     TranslationsPage {
         id: translationsPage
+        onNotice: (title, message) => snackbar.show(title, message)
     }
 
     WebPageScreen {

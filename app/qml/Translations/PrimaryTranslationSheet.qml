@@ -12,17 +12,17 @@ BottomSheet {
     // The search screen opens it too, titled "Translations" there.
     property bool isFromSearch: false
     readonly property alias screen: content
+    signal notice(string title, string message)
 
-    onAboutToShow: if (content.ready) content.logic.start()
+    onAboutToShow: content.logic.start()
 
     TranslationManagementScreen {
         id: content
-        property bool ready: false
         Layout.fillWidth: true
         Layout.fillHeight: true
         isSheet: true
         isFromSearch: sheet.isFromSearch
         onCloseRequested: sheet.close()
-        Component.onCompleted: ready = true
+        onNotice: (title, message) => sheet.notice(title, message)
     }
 }

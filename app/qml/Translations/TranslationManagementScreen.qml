@@ -6,7 +6,8 @@ import Tessarine
 
 // The installed translations (choose the primary one, delete one) and the
 // catalogue (download one), in two tabs under a searchable bar. Shown as a
-// full screen from the settings and inside a sheet from the reader.
+// full screen from the settings and inside a sheet from the reader; the
+// host calls logic.start() each time it shows the screen.
 Item {
     id: screen
     objectName: "translationManagementScreen"
@@ -15,16 +16,18 @@ Item {
     property bool isFromSearch: false
     readonly property alias logic: logic
     readonly property alias currentTab: tabs.currentIndex
-    readonly property alias notices: notices
 
     // The back button, or a choice made in the sheet.
     signal closeRequested()
+    // A notice for the top of the window; the host shows it, so it stays
+    // after a sheet holding this screen has closed.
+    signal notice(string title, string message)
 
     TranslationManagementLogic {
         id: logic
         isSheet: screen.isSheet
         isFromSearch: screen.isFromSearch
-        onNotice: (title, message) => notices.show(title, message)
+        onNotice: (title, message) => screen.notice(title, message)
         onCloseRequested: screen.closeRequested()
         onCelebrationRequested: badgeId => OverlayHelper.showCelebration(screen, badgeId)
         onUpdateRequired: (name, version) => {
@@ -32,7 +35,6 @@ Item {
             updateDialog.open()
         }
     }
-    Component.onCompleted: logic.start()
 
     Rectangle {
         anchors.fill: parent
@@ -178,11 +180,5 @@ Item {
         title: "Update Required"
         confirmText: "Download Latest"
         onAccepted: logic.openDownloadPage()
-    }
-
-    // Above everything, so a notice stays after the sheet has closed.
-    Snackbar {
-        id: notices
-        host: screen.Overlay.overlay
     }
 }

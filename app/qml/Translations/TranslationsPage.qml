@@ -8,6 +8,7 @@ Popup {
     objectName: "translationsPage"
 
     readonly property alias screen: content
+    signal notice(string title, string message)
 
     x: 0
     y: 0
@@ -22,12 +23,11 @@ Popup {
         NumberAnimation { property: "scale"; from: 0.96; to: 1; duration: 200; easing.type: Easing.OutCubic }
     }
     exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 } }
-    onAboutToShow: if (content.ready) content.logic.start()
+    onAboutToShow: content.logic.start()
 
     contentItem: TranslationManagementScreen {
         id: content
-        property bool ready: false
         onCloseRequested: page.close()
-        Component.onCompleted: ready = true
+        onNotice: (title, message) => page.notice(title, message)
     }
 }
