@@ -19,7 +19,8 @@ class AppInfo : public QObject
     // The daily devotional page the Rhapsody tab opens.
     Q_PROPERTY(QString devotionalUrl READ devotionalUrl CONSTANT)
     // A developer hook for screenshots: TESSARINE_DEV_ACTION="strongs:G26"
-    // opens that lexicon entry once the reader shows; "" otherwise.
+    // opens that lexicon entry once the reader shows, "secondary-translations"
+    // the split view's translation selector; "" otherwise.
     Q_PROPERTY(QString devAction READ devAction CONSTANT)
 
 public:

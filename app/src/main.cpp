@@ -1,4 +1,5 @@
 #include "AppContext.h"
+#include "InstallMeasurement.h"
 #include "Measurement.h"
 
 #include "tessarine/util/AppPaths.h"
@@ -94,10 +95,14 @@ int main(int argc, char *argv[])
     if (engine.rootObjects().isEmpty())
         return 1;
 
-    std::unique_ptr<tessarine::Measurement> measurement;
+    std::unique_ptr<QObject> measurement;
     if (qEnvironmentVariableIsSet("TESSARINE_MEASURE")) {
-        if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first()))
-            measurement = std::make_unique<tessarine::Measurement>(window, context.bibleLogic(), startedAt);
+        if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first())) {
+            if (qEnvironmentVariable("TESSARINE_MEASURE") == QLatin1String("install"))
+                measurement = std::make_unique<tessarine::InstallMeasurement>(window, &context);
+            else
+                measurement = std::make_unique<tessarine::Measurement>(window, context.bibleLogic(), startedAt);
+        }
     }
 
     context.start();

@@ -19,8 +19,10 @@ namespace tessarine::testing {
 //   /fault/slow/...       wait 2 s before answering
 //   /fault/hugelength/... announce a Content-Length of 10^12, send the body, close
 //   /fault/oversize/...   pad the body with blanks past 64 MiB, sent chunked
+//   /fault/trickle/...    send the body in 40 pieces 75 ms apart
 //   /variant/<name>/...   catalogue variants: no-kjv, bad-entry,
-//                         cut-download (adds "WEBCUT", whose file is cut); update
+//                         cut-download (adds "WEBCUT", whose file is cut),
+//                         slow-downloads (every file trickles); update
 //                         manifest variants: newer, newer-no-download,
 //                         bad-version, newer-markup
 class DevSite

@@ -45,6 +45,8 @@ void SecondaryTranslationLogic::setQuery(const QString &text)
 
 void SecondaryTranslationLogic::load()
 {
+    if (!m_database)
+        return;
     m_loading = true;
     emit loadingChanged();
     QThreadPool::globalInstance()->start([self = QPointer<SecondaryTranslationLogic>(this), database = m_database] {

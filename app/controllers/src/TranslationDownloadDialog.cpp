@@ -26,18 +26,21 @@ void TranslationDownloadDialog::download(const BibleTranslation &translation, Do
         m_manager->downloadTranslation(translation, std::move(done));
         return;
     }
-    m_title = QStringLiteral("Downloading ") + translation.name;
-    setOpen(true);
+    // The request goes out before the dialog is drawn.
     m_manager->downloadTranslation(
         translation, [self = QPointer<TranslationDownloadDialog>(this), done = std::move(done)](Status outcome) {
+            // The caller hears first, so a list can show the translation
+            // installed before the dialog's closing is drawn.
+            if (done)
+                done(outcome);
             if (self) {
                 self->setOpen(false);
                 if (!outcome)
                     emit self->failureNotice(kFailedMessage);
             }
-            if (done)
-                done(outcome);
         });
+    m_title = QStringLiteral("Downloading ") + translation.name;
+    setOpen(true);
     follow();
 }
 

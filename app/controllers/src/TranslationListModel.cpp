@@ -94,6 +94,19 @@ void TranslationListModel::setSecondaryKey(const QString &key)
     stateChanged();
 }
 
+bool TranslationListModel::markInstalled(const QString &key)
+{
+    for (int i = 0; i < m_all.size(); ++i) {
+        if (m_all[i].key != key)
+            continue;
+        m_all[i] = m_all[i].copyWith(true);
+        if (const qsizetype row = m_shown.indexOf(i); row >= 0)
+            emit dataChanged(index(int(row)), index(int(row)), {IsInstalledRole, CanDeleteRole});
+        return true;
+    }
+    return false;
+}
+
 std::optional<BibleTranslation> TranslationListModel::find(const QString &key) const
 {
     for (const BibleTranslation &t : m_all) {

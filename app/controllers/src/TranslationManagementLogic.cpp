@@ -92,6 +92,8 @@ void TranslationManagementLogic::setQuery(const QString &text)
 
 void TranslationManagementLogic::start()
 {
+    if (!m_services.database)
+        return;  // created outside the application, with nothing to list
     setActiveKey(m_services.database->getActiveTranslationKey());
     reloadInstalled();
     reloadAvailable();
@@ -99,6 +101,8 @@ void TranslationManagementLogic::start()
 
 void TranslationManagementLogic::reloadInstalled()
 {
+    if (!m_services.database)
+        return;
     setLoading(&m_installedLoading, true);
     loadInstalled([this] { setLoading(&m_installedLoading, false); });
 }
@@ -149,7 +153,7 @@ void TranslationManagementLogic::loadAvailable(std::function<void()> done)
 
 void TranslationManagementLogic::makePrimary(const QString &key)
 {
-    if (key.isEmpty() || key == m_activeKey)
+    if (!m_services.database || key.isEmpty() || key == m_activeKey)
         return;
     const std::optional<BibleTranslation> entry = m_installed.find(key);
     if (!entry)
@@ -197,6 +201,9 @@ void TranslationManagementLogic::chooseAvailable(const QString &key)
                 emit self->notice(QStringLiteral("Error"), QStringLiteral("Failed to download ") + translation.name);
                 return;
             }
+            // The row shows its check mark at once; the lists are read
+            // again for everything else that may have changed.
+            self->m_available.markInstalled(translation.key);
             auto both = afterAll(2, [self, translation] {
                 if (self)
                     emit self->notice(QStringLiteral("Awesome!"), translation.name + QStringLiteral(" downloaded successfully"));
@@ -209,7 +216,7 @@ void TranslationManagementLogic::chooseAvailable(const QString &key)
 void TranslationManagementLogic::deleteTranslation(const QString &key)
 {
     const std::optional<BibleTranslation> entry = m_installed.find(key);
-    if (!entry || key == m_activeKey || key == secondaryKey() || key == kKjv)
+    if (!m_services.database || !entry || key == m_activeKey || key == secondaryKey() || key == kKjv)
         return;
     const QString name = entry->name;
     setLoading(&m_installedLoading, true);

@@ -12,24 +12,55 @@ AppDialog {
 
     parent: Overlay.overlay
     closePolicy: Popup.NoAutoClose
+    // Drawn while a worker decodes and writes the rows, and every frame is
+    // time taken from them on a small machine: no shadow effect, no
+    // animation in or out, a backdrop that does not fade.
+    Material.elevation: 0
+    enter: null
+    exit: null
+    Overlay.modal: Rectangle {
+        objectName: "dialogBackdrop"
+        color: AppPalette.backdrop
+    }
+    background: Rectangle {
+        radius: 4
+        color: dialog.Material.dialogColor
+        border.color: AppPalette.mutedText
+        border.width: 1
+    }
     title: TranslationDownloads.title
 
     Column {
         width: dialog.availableWidth
         spacing: 8
         Label {
+            id: statusLabel
             objectName: "downloadStatus"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: TranslationDownloads.status
             textFormat: Text.PlainText
         }
         ProgressBar {
+            id: bar
             objectName: "downloadProgress"
             width: parent.width
-            value: TranslationDownloads.progress
         }
     }
+
+    // The window is redrawn four times a second at most while rows are
+    // written: every redraw is time taken from the install on a small
+    // machine, and no reader follows a faster count.
+    function showProgress() {
+        statusLabel.text = TranslationDownloads.status
+        bar.value = TranslationDownloads.progress
+    }
+    Timer {
+        interval: 250
+        repeat: true
+        running: dialog.visible
+        onTriggered: dialog.showProgress()
+    }
+    onAboutToShow: showProgress()
 
     onOpened: if (!TranslationDownloads.open) close()
 

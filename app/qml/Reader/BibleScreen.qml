@@ -483,6 +483,12 @@ Page {
         parent: screen
     }
 
+    // The split view's pane picks its translation here.
+    SecondaryTranslationSelector {
+        id: secondarySelector
+        parent: screen
+    }
+
     PrimaryTranslationSheet {
         id: translationSheet
         parent: screen
@@ -593,6 +599,10 @@ Page {
             })
         }
         function onVersesChanged() {
+            if (AppInfo.devAction === "secondary-translations" && !screen.devActionDone) {
+                screen.devActionDone = true
+                secondarySelector.open()
+            }
             if (AppInfo.devAction.startsWith("strongs:") && !screen.devActionDone) {
                 // As a reader would: study mode first (which loads the
                 // lexicon), then the tag.
@@ -612,7 +622,8 @@ Page {
     // Every sheet and dialog joins the step-back order while it is open.
     function trackPopups() {
         for (const popup of [selectionSheet, highlightPicker, noteDialog, viewNoteDialog, removeBookmarkDialog,
-                             unmarkDialog, updateDialog, picker, lexiconSheet, fontSheet, translationSheet]) {
+                             unmarkDialog, updateDialog, picker, lexiconSheet, fontSheet, translationSheet,
+                             secondarySelector]) {
             popup.aboutToShow.connect(() => pushPopup(popup))
             popup.closed.connect(() => dropPopup(popup))
         }

@@ -81,8 +81,6 @@ SwipeDelegate {
             icon.source: "qrc:/qt/qml/Tessarine/icons/download.svg"
             icon.color: AppPalette.accent
             onClicked: row.downloadTapped()
-            ToolTip.visible: hovered
-            ToolTip.text: "Download"
         }
     }
 

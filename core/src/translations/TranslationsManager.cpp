@@ -25,6 +25,8 @@
 namespace tessarine {
 namespace {
 
+constexpr qint64 kReadPieceBytes = 1024 * 1024;
+
 const QString kKjvKey = QStringLiteral("KJV");
 const QString kFallbackVersion = QStringLiteral("0.0.0");
 
@@ -270,6 +272,8 @@ void TranslationsManager::downloadTranslation(const BibleTranslation &translatio
     request.setTransferTimeout(int(m_transferTimeout.count()));
     m_reply = m_network->get(request);
     ReplyLimit::apply(m_reply, ReplyLimit::kTranslationFileBytes);
+    // Small pieces keep each turn of the GUI thread's event loop short.
+    m_reply->setReadBufferSize(kReadPieceBytes);
     connect(m_reply, &QNetworkReply::readyRead, this, &TranslationsManager::onDownloadData);
     connect(m_reply, &QNetworkReply::finished, this, &TranslationsManager::onDownloadFinished);
 }
@@ -287,21 +291,31 @@ void TranslationsManager::onDownloadData()
         // Content-Length, so only an uncompressed body has a known length.
         const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
         const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-        // Only for the progress bar: the buffer grows with what arrives, as
-        // a length from the server may be anything.
         if ((encoding.isEmpty() || encoding == "identity") && length.isValid())
             m_expected = std::max<qint64>(0, length.toLongLong());
+        // The length sizes the progress bar and the buffer's one allocation,
+        // never past the limit; the buffer still grows with what arrives, as
+        // a length from the server may be anything.
+        if (m_expected > 0)
+            m_buffer.reserve(qsizetype(std::min<qint64>(m_expected, ReplyLimit::kTranslationFileBytes)));
     }
-    const QByteArray chunk = m_reply->readAll();
-    if (chunk.isEmpty())
+    const qint64 available = m_reply->bytesAvailable();
+    if (available <= 0)
         return;
-    m_received += chunk.size();
-    if (m_received > ReplyLimit::kTranslationFileBytes) {
+    if (m_received + available > ReplyLimit::kTranslationFileBytes) {
         m_buffer = QByteArray();
         ReplyLimit::refuse(m_reply);  // may finish the download before returning
         return;
     }
-    m_buffer.append(chunk);
+    // Read straight into the buffer: a copy per chunk costs the GUI thread
+    // as much again as the bytes themselves.
+    const qsizetype before = m_buffer.size();
+    m_buffer.resize(before + available);
+    const qint64 got = m_reply->read(m_buffer.data() + before, available);
+    m_buffer.resize(before + std::max<qint64>(got, 0));
+    if (got <= 0)
+        return;
+    m_received += got;
     if (m_expected >= 1) {
         const double fraction = std::clamp(double(m_received) / double(m_expected), 0.0, 1.0);
         setProgress(fraction, QStringLiteral("Downloading... %1%").arg(fraction * 100.0, 0, 'f', 2));

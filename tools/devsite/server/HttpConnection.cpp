@@ -240,12 +240,17 @@ void HttpConnection::deliver(const HttpRequest &request, const HttpResponse &res
         return;
     const bool chunked = response.framing == HttpResponse::Framing::Chunked && !response.cutShort;
     const bool closing = response.closeAfter || response.cutShort || response.announcedLength >= 0
+                         || response.trickleMs > 0
                          || !request.wantsKeepAlive()
                          || (chunked && request.minorVersion == 0);
     const bool head = request.method == "HEAD";
 
     m_socket->write(headBlock(response, request, closing));
     qsizetype sent = 0;
+    if (!head && response.trickleMs > 0 && !response.cutShort && !chunked) {
+        trickle(response.body, response.trickleMs);
+        return;
+    }
     if (!head) {
         if (response.cutShort) {
             sent = response.body.size() / 2;
@@ -287,6 +292,28 @@ void HttpConnection::rejectAndClose(int status, const QString &message)
     HttpResponse response = HttpResponse::jsonError(status, message);
     response.closeAfter = true;
     deliver(request, response);
+}
+
+void HttpConnection::trickle(QByteArray body, int intervalMs)
+{
+    constexpr int kPieces = 40;
+    const qsizetype piece = std::max<qsizetype>(1, (body.size() + kPieces - 1) / kPieces);
+    auto *timer = new QTimer(this);
+    timer->setInterval(intervalMs);
+    connect(timer, &QTimer::timeout, this, [this, timer, body, piece, pos = qsizetype(0)]() mutable {
+        if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState) {
+            timer->deleteLater();
+            return;
+        }
+        m_socket->write(body.mid(pos, piece));
+        pos += piece;
+        if (pos >= body.size()) {
+            timer->deleteLater();
+            m_closing = true;
+            m_socket->disconnectFromHost();
+        }
+    });
+    timer->start();
 }
 
 } // namespace tessarine::devsite

@@ -38,6 +38,9 @@ private:
     void rejectAndClose(int status, const QString &message);
     QByteArray headBlock(const HttpResponse &response, const HttpRequest &request, bool closing) const;
 
+    // Writes body in pieces intervalMs apart, then closes.
+    void trickle(QByteArray body, int intervalMs);
+
     QPointer<QTcpSocket> m_socket;
     Handler m_handler;
     bool m_logRequests = false;

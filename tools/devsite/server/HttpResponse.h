@@ -22,6 +22,7 @@ struct HttpResponse
     bool cutShort = false;  // announce the full Content-Length, send half, close
     qint64 announcedLength = -1;  // >= 0: the Content-Length announced instead; the body follows, then close
     int delayMs = 0;        // wait this long before sending anything
+    int trickleMs = 0;      // > 0: send the body in 40 pieces this far apart, then close
     bool closeAfter = false;
 
     // A response of `status` with a UTF-8 JSON body.

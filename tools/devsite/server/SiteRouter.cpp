@@ -11,7 +11,7 @@ namespace {
 const QSet<QString> &knownFaults()
 {
     static const QSet<QString> kFaults = {u"500"_qs,  u"cut"_qs,       u"badutf8"_qs, u"notjson"_qs,
-                                          u"slow"_qs, u"hugelength"_qs, u"oversize"_qs};
+                                          u"slow"_qs, u"hugelength"_qs, u"oversize"_qs, u"trickle"_qs};
     return kFaults;
 }
 
@@ -20,7 +20,7 @@ const QSet<QString> &knownVariants()
     static const QSet<QString> kVariants = [] {
         QSet<QString> names = {u"no-kjv"_qs,      u"bad-entry"_qs,   u"newer"_qs,       u"newer-no-download"_qs,
                                u"bad-version"_qs, u"no-backend"_qs,  u"bad-backend"_qs,
-                               u"newer-markup"_qs, u"cut-download"_qs};
+                               u"newer-markup"_qs, u"cut-download"_qs, u"slow-downloads"_qs};
         for (const QString &fault : knownFaults())
             names.insert(QStringLiteral("backend-fault-") + fault);
         return names;
@@ -117,6 +117,7 @@ HttpResponse SiteRouter::route(const HttpRequest &request, const Switches &switc
         const auto variant = has("no-kjv")      ? TranslationCatalogue::Variant::WithoutKjv
                              : has("bad-entry") ? TranslationCatalogue::Variant::EntryWithoutDownloadUrl
                              : has("cut-download") ? TranslationCatalogue::Variant::CutDownload
+                             : has("slow-downloads") ? TranslationCatalogue::Variant::SlowDownloads
                                                    : TranslationCatalogue::Variant::Full;
         return HttpResponse::json(200, m_catalogue.catalogueJson(site, variant));
     }
@@ -185,6 +186,9 @@ void SiteRouter::applyFaults(HttpResponse &response, const QSet<QString> &faults
         response.cutShort = true;
     if (faults.contains(u"slow"_qs))
         response.delayMs = kSlowDelayMs;
+    // A download slow enough to watch its progress.
+    if (faults.contains(u"trickle"_qs))
+        response.trickleMs = 75;
 }
 
 } // namespace tessarine::devsite

@@ -55,7 +55,9 @@ QByteArray TranslationCatalogue::catalogueJson(const QString &origin, Variant va
         QJsonObject o{
             {QStringLiteral("key"), entry.key},
             {QStringLiteral("name"), entry.name},
-            {QStringLiteral("downloadUrl"), origin + u'/' + entry.file},
+            {QStringLiteral("downloadUrl"),
+             origin + (variant == Variant::SlowDownloads ? QStringLiteral("/fault/trickle/") : QStringLiteral("/"))
+                 + entry.file},
             {QStringLiteral("layout"), entry.layout},
             {QStringLiteral("verse_count"), entry.verseCount},
         };

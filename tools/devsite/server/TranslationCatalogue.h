@@ -19,8 +19,9 @@ class TranslationCatalogue
 {
 public:
     // CutDownload adds, after the full list, an entry whose file is cut
-    // short halfway ("WEBCUT").
-    enum class Variant { Full, WithoutKjv, EntryWithoutDownloadUrl, CutDownload };
+    // short halfway ("WEBCUT"); SlowDownloads sends every file in pieces
+    // over about three seconds.
+    enum class Variant { Full, WithoutKjv, EntryWithoutDownloadUrl, CutDownload, SlowDownloads };
 
     struct Entry
     {

@@ -36,8 +36,8 @@ public:
     double progress() const { return m_progress; }
     QString status() const { return m_status; }
 
-    // Opens the dialog and starts the download; done gets the outcome after
-    // the dialog has closed. While another download runs, done gets an
+    // Starts the download and opens the dialog; done gets the outcome just
+    // before the dialog closes. While another download runs, done gets an
     // error and the dialog stays as it is.
     void download(const BibleTranslation &translation, DoneCallback done);
 

@@ -53,6 +53,8 @@ public:
     void setPrimaryKey(const QString &key);
     void setSecondaryKey(const QString &key);
 
+    // Marks the entry with this key installed; false when there is none.
+    bool markInstalled(const QString &key);
     // The entry with this key, shown or not.
     std::optional<BibleTranslation> find(const QString &key) const;
     Q_INVOKABLE QString keyAt(int row) const;
