@@ -60,6 +60,20 @@ CREATE TABLE translations (
 const char *kCreateLookupIndex =
     "CREATE UNIQUE INDEX IF NOT EXISTS idx_bible_lookup ON bible_text (translation_key, book, chapter, verse)";
 
+// A translation's books in first-insertion order, read by jumping from book
+// to book: the index holds each book's rows in row-id order, so its first
+// row id is one lookup instead of a pass over every verse.
+const char *kCreateBookOrderIndex =
+    "CREATE INDEX IF NOT EXISTS idx_bible_book_order ON bible_text (translation_key, book)";
+const char *kSelectOrderedBooks =
+    "WITH RECURSIVE books(name) AS ("
+    " SELECT (SELECT book FROM bible_text WHERE translation_key = ?1 ORDER BY book LIMIT 1)"
+    " UNION ALL"
+    " SELECT (SELECT book FROM bible_text WHERE translation_key = ?1 AND book > books.name ORDER BY book LIMIT 1)"
+    " FROM books WHERE books.name IS NOT NULL)"
+    "SELECT name FROM books WHERE name IS NOT NULL "
+    "ORDER BY (SELECT MIN(id) FROM bible_text WHERE translation_key = ?1 AND book = books.name)";
+
 // Files made before the lookup index was unique may hold a translation twice
 // (every reinstall added its verses again). The latest install's row of
 // each verse is the one kept.
@@ -877,8 +891,7 @@ Result<QStringList> BibleDatabase::getOrderedBooks(const QString &translationKey
 {
     using R = Result<QStringList>;
     TESSARINE_LEASE(conn, R)
-    Statement st(*conn, "SELECT book FROM bible_text WHERE translation_key = ? GROUP BY book "
-                        "HAVING COUNT(*) > 0 ORDER BY MIN(id)", true);
+    Statement st(*conn, kSelectOrderedBooks, true);
     st.bind(1, translationKey);
     QStringList books;
     int rc;
@@ -1067,6 +1080,10 @@ Status BibleDatabase::buildSearchIndex()
     TESSARINE_LEASE(conn, Status)
     if (!conn->exec(kCreateSearchSchema))
         return Status::error(conn->lastError());
+    // Here rather than at creation, which the first launch waits for;
+    // without it the books are still read, only more slowly.
+    if (!conn->exec(kCreateBookOrderIndex))
+        return Status::error(QStringLiteral("adding the book-order index: ") + conn->lastError());
     QStringList pending;
     {
         Statement st(*conn, "SELECT DISTINCT translation_key FROM bible_text WHERE translation_key NOT IN "

@@ -121,9 +121,9 @@ public:
     // Writes db_init_complete = true.
     void markAsInitialized();
 
-    // Builds the search index for every translation that has none yet. Slow
-    // (about half a second for a whole Bible): call it on a worker. Searches
-    // work without it, by scanning.
+    // Builds the search index for every translation that has none yet, and
+    // the index that lists books quickly. Slow (about half a second for a
+    // whole Bible): call it on a worker. Both work without it, by scanning.
     Status buildSearchIndex();
     // Whether searches of this translation are served by the index.
     bool isSearchIndexed(const QString &translationKey);
