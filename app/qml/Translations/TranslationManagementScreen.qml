@@ -103,9 +103,12 @@ Item {
             Layout.fillWidth: true
             font.family: FontProvider.fontFamily
             font.capitalization: Font.MixedCase
+            // The selected tab in the text colour: the theme's indigo is
+            // too faint on the bar.
+            Material.accent: AppPalette.text
             background: Rectangle { color: AppPalette.headerBar }
-            TabButton { objectName: "installedTab"; text: "Installed" }
-            TabButton { objectName: "availableTab"; text: "Available" }
+            TabButton { objectName: "installedTab"; text: "Installed"; font.bold: checked }
+            TabButton { objectName: "availableTab"; text: "Available"; font.bold: checked }
         }
 
         NetworkBanner { Layout.fillWidth: true }
