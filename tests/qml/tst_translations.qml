@@ -20,11 +20,6 @@ Item {
         id: downloadDialog
     }
 
-    SignalSpy {
-        id: progressSpy
-        target: TranslationDownloads
-        signalName: "progressChanged"
-    }
 
     SignalSpy {
         id: openSpy
@@ -121,7 +116,6 @@ Item {
             showTab(1)
             const web = row("availableList", "WEB")
             verify(web !== null, "WEB is listed")
-            progressSpy.clear()
             const statuses = []
             const seen = () => statuses.push(TranslationDownloads.status)
             TranslationDownloads.progressChanged.connect(seen)

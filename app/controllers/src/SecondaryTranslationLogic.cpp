@@ -56,13 +56,9 @@ void SecondaryTranslationLogic::load()
             [self, rows = std::move(rows)] {
                 if (!self)
                     return;
-                QList<BibleTranslation> list;
-                if (rows) {
-                    for (const TranslationInfo &row : *rows)
-                        list.append({row.key, row.name, row.downloadUrl, true, std::nullopt, true});
-                }
                 self->m_error = rows ? QString() : QStringLiteral("Error: ") + rows.message();
-                self->m_installed.setEntries(std::move(list));
+                self->m_installed.setEntries(rows ? TranslationListModel::installedEntries(*rows)
+                                                  : QList<BibleTranslation>());
                 self->m_loading = false;
                 emit self->loadingChanged();
             },

@@ -132,6 +132,15 @@ QString TranslationListModel::markerFor(bool primary, bool secondary)
     return {};
 }
 
+QList<BibleTranslation> TranslationListModel::installedEntries(const QList<TranslationInfo> &rows)
+{
+    QList<BibleTranslation> list;
+    list.reserve(rows.size());
+    for (const TranslationInfo &row : rows)
+        list.append({row.key, row.name, row.downloadUrl, true, std::nullopt, true});
+    return list;
+}
+
 void TranslationListModel::refilter()
 {
     m_shown.clear();

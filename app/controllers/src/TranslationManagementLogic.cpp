@@ -119,14 +119,9 @@ void TranslationManagementLogic::loadInstalled(std::function<void()> done)
     inBackground<Result<QList<TranslationInfo>>>(
         [database] { return database->getInstalledTranslations(); },
         [this, done](Result<QList<TranslationInfo>> rows) {
-            QList<BibleTranslation> list;
-            if (rows) {
-                for (const TranslationInfo &row : *rows)
-                    list.append({row.key, row.name, row.downloadUrl, true, std::nullopt, true});
-            } else {
+            if (!rows)
                 logLine(QStringLiteral("❌ Error loading active translations: ") + rows.message());
-            }
-            m_installed.setEntries(std::move(list));
+            m_installed.setEntries(rows ? TranslationListModel::installedEntries(*rows) : QList<BibleTranslation>());
             setActiveKey(m_services.database->getActiveTranslationKey());
             done();
         });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tessarine/bible/BibleTypes.h"
 #include "tessarine/translations/TranslationTypes.h"
 
 #include <QAbstractListModel>
@@ -60,6 +61,9 @@ public:
     Q_INVOKABLE QString keyAt(int row) const;
 
     static QString markerFor(bool primary, bool secondary);
+    // Rows of the translations table as entries: installed, usable, with
+    // their stored address.
+    static QList<BibleTranslation> installedEntries(const QList<TranslationInfo> &rows);
 
 signals:
     void countChanged();
