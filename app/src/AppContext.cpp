@@ -8,6 +8,7 @@
 #include "tessarine/app/BibleScreenLogic.h"
 #include "tessarine/app/FontProvider.h"
 #include "tessarine/app/FontSizeProvider.h"
+#include "tessarine/app/SecondaryPaneLogic.h"
 #include "tessarine/app/SplittedViewSettings.h"
 #include "tessarine/app/StartupNotice.h"
 #include "tessarine/app/TranslationController.h"
@@ -126,6 +127,22 @@ AppContext::AppContext(const QString &dataDir, const QString &assetsDir, QObject
             return SplittedViewSettings::Position{logic->currentBook(), logic->currentChapter(),
                                                   logic->currentVerse()};
         });
+    m_secondaryPane = std::make_unique<SecondaryPaneLogic>(m_database.get(), m_splitSettings.get(),
+                                                           [logic = m_bibleLogic.get()] {
+                                                               return SplittedViewSettings::Position{
+                                                                   logic->currentBook(), logic->currentChapter(),
+                                                                   logic->currentVerse()};
+                                                           });
+    m_secondaryPane->setWebsiteUrl(AppSettings::siteBaseUrl());
+    // The pane shows the records of verses by its rows' own book names; it
+    // never selects.
+    m_secondaryPane->verseModel()->setDecorators(
+        [logic = m_bibleLogic.get()](const VerseRow &row) {
+            return logic->decorationAt(row.book, row.chapter, row.verse);
+        },
+        {});
+    QObject::connect(m_bibleLogic.get(), &BibleScreenLogic::annotationsChanged, m_secondaryPane.get(),
+                     [pane = m_secondaryPane.get()] { pane->verseModel()->refreshAnnotations(); });
     g_current = this;
 }
 
@@ -137,6 +154,7 @@ AppContext::~AppContext()
     QThreadPool::globalInstance()->waitForDone();
     if (m_bibleLogic)
         m_bibleLogic->dispose();
+    m_secondaryPane.reset();
     m_bibleLogic.reset();
     m_splitSettings.reset();
     m_translationDownloads.reset();

@@ -24,6 +24,7 @@ class BoxStore;
 class FontProvider;
 class FontSizeProvider;
 class AppPalette;
+class SecondaryPaneLogic;
 class SplittedViewSettings;
 class ThemeController;
 class TranslationController;
@@ -74,6 +75,7 @@ public:
     TranslationsManager *translationsManager() const { return m_translationsManager.get(); }
     TranslationDownloadDialog *translationDownloads() const { return m_translationDownloads.get(); }
     SplittedViewSettings *splitSettings() const { return m_splitSettings.get(); }
+    SecondaryPaneLogic *secondaryPane() const { return m_secondaryPane.get(); }
     const FirebaseOptions &firebaseOptions() const { return m_firebaseOptions; }
 
 signals:
@@ -102,6 +104,7 @@ private:
     std::unique_ptr<TranslationsManager> m_translationsManager;
     std::unique_ptr<TranslationDownloadDialog> m_translationDownloads;
     std::unique_ptr<SplittedViewSettings> m_splitSettings;
+    std::unique_ptr<SecondaryPaneLogic> m_secondaryPane;
     std::unique_ptr<BibleScreenLogic> m_bibleLogic;
     std::unique_ptr<ThemeController> m_theme;
     std::unique_ptr<AppPalette> m_appPalette;

@@ -1,6 +1,7 @@
 #include "Measurement.h"
 
 #include "tessarine/app/BibleScreenLogic.h"
+#include "tessarine/app/SecondaryPaneLogic.h"
 #include "tessarine/util/ResidentMemory.h"
 
 #include <QCoreApplication>
@@ -16,10 +17,11 @@
 namespace tessarine {
 
 Measurement::Measurement(QQuickWindow *window, BibleScreenLogic *logic, const QElapsedTimer &startedAt,
-                         QObject *parent)
+                         SecondaryPaneLogic *pane, QObject *parent)
     : QObject(parent)
     , m_window(window)
     , m_logic(logic)
+    , m_pane(pane)
     , m_startedAt(startedAt)
 {
     connect(window, &QQuickWindow::frameSwapped, this, &Measurement::onFrame, Qt::DirectConnection);
@@ -33,11 +35,15 @@ void Measurement::onFrame()
         m_frameClock.restart();
         return;
     }
-    if (m_firstChapterSeen || m_logic->verses().isEmpty())
+    if (m_firstChapterSeen || m_logic->verseModel()->count() == 0 ||
+        (m_pane && m_pane->verseModel()->count() == 0))
         return;
     m_firstChapterSeen = true;
-    std::printf("first chapter on screen: %lld ms after start\n", static_cast<long long>(m_startedAt.elapsed()));
-    std::printf("resident memory with the chapter shown: %.1f MiB\n", residentMiB());
+    std::printf(m_pane ? "both panes filled: %lld ms after start\n" : "first chapter on screen: %lld ms after start\n",
+                static_cast<long long>(m_startedAt.elapsed()));
+    std::printf(m_pane ? "resident memory with both panes shown: %.1f MiB\n"
+                       : "resident memory with the chapter shown: %.1f MiB\n",
+                residentMiB());
     std::fflush(stdout);
     QMetaObject::invokeMethod(this, &Measurement::startScrolling, Qt::QueuedConnection);
 }
@@ -47,7 +53,8 @@ void Measurement::startScrolling()
     m_logic->openBookChapterVerse(QStringLiteral("Psalms"), 119, 1, false);
     // Let the chapter load and the jump settle before scrolling.
     QTimer::singleShot(2500, this, [this] {
-        auto *list = m_window ? m_window->findChild<QQuickItem *>(QStringLiteral("verseList")) : nullptr;
+        const QString name = m_pane ? QStringLiteral("primaryPaneList") : QStringLiteral("verseList");
+        auto *list = m_window ? m_window->findChild<QQuickItem *>(name) : nullptr;
         if (!list) {
             std::printf("no verse list found\n");
             QCoreApplication::exit(1);
@@ -67,7 +74,8 @@ void Measurement::startScrolling()
             const qint64 median = m_frameIntervals.isEmpty() ? -1 : m_frameIntervals.at(m_frameIntervals.size() / 2);
             const auto over33 = std::count_if(m_frameIntervals.begin(), m_frameIntervals.end(),
                                               [](qint64 us) { return us > 33000; });
-            std::printf("scrolling Psalm 119 (%lld frames): median frame %.1f ms, longest %.1f ms, over 33 ms: %lld\n",
+            std::printf("scrolling Psalm 119%s (%lld frames): median frame %.1f ms, longest %.1f ms, over 33 ms: %lld\n",
+                        m_pane ? " in split view" : "",
                         static_cast<long long>(m_frameIntervals.size()), median / 1000.0, worst / 1000.0,
                         static_cast<long long>(over33));
             std::fflush(stdout);

@@ -9,7 +9,9 @@
 #include "tessarine/app/FontProvider.h"
 #include "tessarine/app/FontSizeProvider.h"
 #include "tessarine/app/AppPalette.h"
+#include "tessarine/app/SecondaryPaneLogic.h"
 #include "tessarine/app/SplittedViewSettings.h"
+#include "tessarine/app/VerseListModel.h"
 #include "tessarine/app/ThemeController.h"
 #include "tessarine/app/TranslationController.h"
 #include "tessarine/app/TranslationDownloadDialog.h"
@@ -219,6 +221,29 @@ public:
     {
         return contextSingleton<SplittedViewSettings, &AppContext::splitSettings>();
     }
+};
+
+struct SecondaryPaneLogicForeign
+{
+    Q_GADGET
+    QML_FOREIGN(tessarine::SecondaryPaneLogic)
+    QML_NAMED_ELEMENT(SecondaryPaneLogic)
+    QML_SINGLETON
+
+public:
+    static SecondaryPaneLogic *create(QQmlEngine *, QJSEngine *)
+    {
+        return contextSingleton<SecondaryPaneLogic, &AppContext::secondaryPane>();
+    }
+};
+
+// A pane's rows, reached through its controller.
+struct VerseListModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(tessarine::VerseListModel)
+    QML_NAMED_ELEMENT(VerseListModel)
+    QML_UNCREATABLE("owned by a reading pane")
 };
 
 // Reached through the translation screens' properties, never created in QML.

@@ -98,8 +98,12 @@ int main(int argc, char *argv[])
     std::unique_ptr<QObject> measurement;
     if (qEnvironmentVariableIsSet("TESSARINE_MEASURE")) {
         if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first())) {
-            if (qEnvironmentVariable("TESSARINE_MEASURE") == QLatin1String("install"))
+            const QString mode = qEnvironmentVariable("TESSARINE_MEASURE");
+            if (mode == QLatin1String("install"))
                 measurement = std::make_unique<tessarine::InstallMeasurement>(window, &context);
+            else if (mode == QLatin1String("split"))
+                measurement = std::make_unique<tessarine::Measurement>(window, context.bibleLogic(), startedAt,
+                                                                       context.secondaryPane());
             else
                 measurement = std::make_unique<tessarine::Measurement>(window, context.bibleLogic(), startedAt);
         }

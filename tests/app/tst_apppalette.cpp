@@ -86,6 +86,8 @@ TEST_P(VerseSurface, EverythingOnTheBodyReads)
     EXPECT_GE(ratioOf(palette.tagText(highlight, s.selected), body), 4.5) << "Strong's tag";
     EXPECT_GE(ratioOf(palette.bookmarkMarker(highlight, s.selected), body), 4.5) << "bookmark marker";
     EXPECT_GE(ratioOf(palette.noteMarker(highlight, s.selected), body), 4.5) << "note marker";
+    EXPECT_GE(ratioOf(palette.paneBookmarkMarker(highlight, s.selected), body), 4.5) << "pane bookmark marker";
+    EXPECT_GE(ratioOf(palette.paneNoteMarker(highlight, s.selected), body), 4.5) << "pane note marker";
 }
 
 std::vector<Surface> allSurfaces()

@@ -2,6 +2,8 @@
 
 #include "tessarine/annotations/VerseActionProvider.h"
 #include "tessarine/app/BibleScreenLogic.h"
+#include "tessarine/app/ReaderRules.h"
+#include "tessarine/app/VerseListModel.h"
 #include "tessarine/app/SpeechEngine.h"
 #include "tessarine/app/TtsService.h"
 #include "tessarine/bible/BibleDatabase.h"
@@ -889,4 +891,112 @@ TEST_F(ReaderActionsTest, PlayControlCyclesAndIsReportedOnce)
     engines.back()->calls.clear();
     logic->stopReadAloud();
     EXPECT_TRUE(engines.back()->calls.isEmpty());
+}
+
+// The rows' roles carry the decorations, and a change announces only the
+// rows whose look changed: a highlight touches its verses, a tap the
+// tapped verse's selection.
+TEST_F(ReaderActionsTest, TheVerseModelAnnouncesOnlyTheRowsAnAnnotationTouches)
+{
+    auto logic = makeReader();
+    VerseListModel *model = logic->verseModel();
+    ASSERT_EQ(model->rowCount(), 25);
+    QList<int> changedRows;
+    QObject::connect(model, &QAbstractItemModel::dataChanged, model,
+                     [&](const QModelIndex &from, const QModelIndex &to) {
+                         for (int r = from.row(); r <= to.row(); ++r)
+                             changedRows << r;
+                     });
+    const auto role = [&](int row, VerseListModel::Roles r) { return model->data(model->index(row), r); };
+
+    logic->onVerseTap(4);
+    EXPECT_EQ(changedRows, QList<int>{3});
+    EXPECT_TRUE(role(3, VerseListModel::SelectedRole).toBool());
+
+    changedRows.clear();
+    logic->onVerseTap(5);
+    logic->highlightSelection(QStringLiteral("#8b3bfc"));
+    std::sort(changedRows.begin(), changedRows.end());
+    changedRows.erase(std::unique(changedRows.begin(), changedRows.end()), changedRows.end());
+    EXPECT_EQ(changedRows, (QList<int>{3, 4}));
+    EXPECT_EQ(role(3, VerseListModel::HighlightColorRole).toString(), QStringLiteral("#8b3bfc"));
+    EXPECT_FALSE(role(3, VerseListModel::SelectedRole).toBool());
+
+    changedRows.clear();
+    logic->onVerseTap(4);
+    logic->onVerseTap(5);
+    logic->bookmarkSelection();
+    EXPECT_TRUE(role(3, VerseListModel::ShowBookmarkRole).toBool());
+    EXPECT_FALSE(role(4, VerseListModel::ShowBookmarkRole).toBool());
+    EXPECT_EQ(role(3, VerseListModel::RangeLabelRole).toString(), QStringLiteral("(4-5)"));
+    EXPECT_TRUE(role(3, VerseListModel::BookmarkIconWhiteRole).toBool());
+    for (int row : changedRows)
+        EXPECT_TRUE(row == 3 || row == 4) << row;
+
+    // A record in another chapter leaves every row of this one alone.
+    changedRows.clear();
+    actions.toggleVerseSelection(QStringLiteral("Exodus"), 1, 1);
+    actions.applyHighlightToSelection(QStringLiteral("#03c93e"), {});
+    EXPECT_TRUE(changedRows.isEmpty());
+}
+
+TEST(ReaderRules, StudyModeNeedsTheKingJamesTextInAShownPane)
+{
+    struct Case
+    {
+        const char *primary;
+        bool split;
+        const char *secondary;
+        bool available;
+    } cases[] = {
+        {"KJV", false, "", true},      {"WEB", false, "KJV", false}, {"WEB", true, "KJV", true},
+        {"WEB", true, "WEB", false},   {"KJV", true, "WEB", true},   {"", false, "", false},
+        {"kjv", false, "", false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(ReaderRules::studyModeAvailable(QString::fromLatin1(c.primary), c.split,
+                                                  QString::fromLatin1(c.secondary)),
+                  c.available)
+            << c.primary << " split " << c.split << " " << c.secondary;
+    }
+}
+
+TEST(ReaderRules, ButtonsHideWhenReadingOnAndReturnWhenScrollingBack)
+{
+    using Change = ReaderRules::AutoHide::Change;
+    struct Step
+    {
+        int top;
+        bool placing;
+        bool split;
+        Change expected;
+    } steps[] = {
+        {0, false, false, Change::None},  // no move
+        {1, false, false, Change::Hide},  // one verse down
+        {3, false, false, Change::None},  // already hidden
+        {2, false, false, Change::Show},  // one verse up
+        {1, false, false, Change::None},  // already shown
+        {-1, false, false, Change::None}, // nothing starts in view (inside one long verse)
+        {6, true, false, Change::None},   // the list placing a verse is not reading on
+        {7, false, false, Change::Hide},  // counted from where the placement left the list
+        {9, false, true, Change::Show},   // the split view brings hidden buttons back
+        {10, false, true, Change::None},  // and keeps them
+        {6, false, false, Change::None},  // single again: up, with the buttons shown
+        {9, false, false, Change::Hide},
+    };
+    ReaderRules::AutoHide rule;
+    int i = 0;
+    for (const Step &s : steps) {
+        EXPECT_EQ(rule.onTopRow(s.top, s.placing, s.split), s.expected) << "step " << i;
+        ++i;
+    }
+}
+
+TEST(ReaderRules, SteppingBackClosesTheSnackbarFirstThenTheTopPopup)
+{
+    using ReaderRules::StepBack;
+    EXPECT_EQ(ReaderRules::stepBack(true, 2), StepBack::CloseSnackbar);
+    EXPECT_EQ(ReaderRules::stepBack(true, 0), StepBack::CloseSnackbar);
+    EXPECT_EQ(ReaderRules::stepBack(false, 1), StepBack::CloseTopPopup);
+    EXPECT_EQ(ReaderRules::stepBack(false, 0), StepBack::Nothing);
 }

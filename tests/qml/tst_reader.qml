@@ -96,7 +96,7 @@ Item {
             // A first launch shows the tutorial after a moment; skip it.
             const tutorial = child("readerTutorial")
             tryVerify(() => tutorial.currentIndex === 0, 5000, "the tutorial starts")
-            compare(findChild(tutorial, "coachTitle").text, "Select Book")
+            compare(findChild(tutorial, "coachTitle").text, "Change Translation")
             mouseClick(findChild(tutorial, "coachSkip"))
             tryVerify(() => BibleScreenLogic.hasSeenBibleTutorial, 2000)
             tryVerify(() => !child("tutorialLayer").visible, 2000, "the tutorial is gone")
@@ -168,7 +168,7 @@ Item {
             const marker = findChild(tile(7), "bookmarkMarker")
             tryVerify(() => marker.visible, 2000, "the group's first verse shows the bookmark")
             verify(!findChild(tile(8), "bookmarkMarker").visible)
-            compare(tile(7).decoration.rangeLabel, "(7-8)")
+            compare(tile(7).rangeLabel, "(7-8)")
 
             mouseClick(findChild(tile(7), "bookmarkMarker"))
             const dialog = child("removeBookmarkDialog")
@@ -176,7 +176,9 @@ Item {
             const acc = inPopup(dialog, "confirmAccept")
             mouseClick(acc)
             tryVerify(() => !findChild(tile(7), "bookmarkMarker").visible, 2000, "the bookmark is gone")
-            verify(!tile(8).decoration.isBookmarked)
+            const model = BibleScreenLogic.verseModel
+            verify(VerseListModel.IsBookmarkedRole > 0)
+            verify(!model.data(model.index(7, 0), VerseListModel.IsBookmarkedRole), "verse 8 is no longer bookmarked")
         }
 
         function test_noteIsAddedViewedAndDeleted() {

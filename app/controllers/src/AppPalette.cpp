@@ -118,15 +118,30 @@ QString AppPalette::noteMarker(const QString &highlight, bool selected) const
     return readableOn(preferred, verseBody(highlight, selected));
 }
 
-QVariantMap AppPalette::verseColours(const QString &highlight, bool selected) const
+QString AppPalette::paneBookmarkMarker(const QString &highlight, bool selected) const
+{
+    const bool painted = !validHighlight(highlight).isEmpty();
+    const QString preferred = dark() ? QStringLiteral("#ffc107") : painted ? QString::fromLatin1(kWhite)
+                                                                            : QStringLiteral("#3f51b5");
+    return readableOn(preferred, verseBody(highlight, selected));
+}
+
+QString AppPalette::paneNoteMarker(const QString &highlight, bool selected) const
+{
+    const QString preferred =
+        !validHighlight(highlight).isEmpty() ? QString::fromLatin1(kWhite) : QStringLiteral("#4caf50");
+    return readableOn(preferred, verseBody(highlight, selected));
+}
+
+QVariantMap AppPalette::verseColours(const QString &highlight, bool selected, bool pane) const
 {
     const bool painted = selected || !validHighlight(highlight).isEmpty();
     return {
         {QStringLiteral("body"), painted ? verseBody(highlight, selected) : QStringLiteral("transparent")},
         {QStringLiteral("text"), verseText(highlight, selected)},
         {QStringLiteral("tag"), tagText(highlight, selected)},
-        {QStringLiteral("bookmark"), bookmarkMarker(highlight, selected)},
-        {QStringLiteral("note"), noteMarker(highlight, selected)},
+        {QStringLiteral("bookmark"), pane ? paneBookmarkMarker(highlight, selected) : bookmarkMarker(highlight, selected)},
+        {QStringLiteral("note"), pane ? paneNoteMarker(highlight, selected) : noteMarker(highlight, selected)},
     };
 }
 

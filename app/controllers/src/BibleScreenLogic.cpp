@@ -1,6 +1,7 @@
 #include "tessarine/app/BibleScreenLogic.h"
 
-#include "tessarine/app/TtsService.h"
+#include "tessarine/app/ReaderSelection.h"
+#include "tessarine/app/VerseListModel.h"
 #include "tessarine/bible/BibleDatabase.h"
 #include "tessarine/bible/BookNames.h"
 #include "tessarine/bible/ReadingProgress.h"
@@ -31,21 +32,6 @@ QString boolText(bool b)
     return b ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-QVariantList toVariantRows(const QList<VerseRow> &rows)
-{
-    QVariantList out;
-    out.reserve(rows.size());
-    for (const VerseRow &r : rows) {
-        out.append(QVariantMap{{QStringLiteral("id"), r.id},
-                               {QStringLiteral("book"), r.book},
-                               {QStringLiteral("chapter"), r.chapter},
-                               {QStringLiteral("verse"), r.verse},
-                               {QStringLiteral("text"), r.text},
-                               {QStringLiteral("translation_key"), r.translationKey}});
-    }
-    return out;
-}
-
 } // namespace
 
 BibleScreenLogic::BibleScreenLogic(BibleDatabase *database, KeyValueBox *progressBox,
@@ -56,11 +42,38 @@ BibleScreenLogic::BibleScreenLogic(BibleDatabase *database, KeyValueBox *progres
     , m_database(database)
     , m_progressBox(progressBox)
     , m_activeTranslation(std::move(activeTranslation))
-    , m_tts(tts)
+    , m_verseModel(new VerseListModel(this))
     , m_initialBook(std::move(initialBook))
     , m_initialChapter(initialChapter)
     , m_initialVerse(initialVerse)
 {
+    ReaderSelection::Host host;
+    host.place = [this] { return ReaderSelection::Place{m_currentBook, m_currentChapter, translationKey()}; };
+    host.verseText = [this](int verse) {
+        const int index = indexOfVerse(verse);
+        return index < 0 ? QString() : m_verseModel->row(index).text;
+    };
+    host.reportFirstTime = [this](const QString &id) { reportFirstTime(id); };
+    host.celebration = [this] { return celebration(); };
+    m_selection = new ReaderSelection(std::move(host), this);
+    connect(m_selection, &ReaderSelection::sheetChanged, this, &BibleScreenLogic::selectionSheetChanged);
+    connect(m_selection, &ReaderSelection::annotationsChanged, this, [this] {
+        m_verseModel->refreshAnnotations();
+        emit annotationsChanged();
+    });
+    connect(m_selection, &ReaderSelection::snackbarRequested, this, &BibleScreenLogic::showSnackbar);
+    connect(m_selection, &ReaderSelection::clipboardRequested, this, &BibleScreenLogic::clipboardRequested);
+    m_verseModel->setDecorators(
+        [this](const VerseRow &row) { return m_selection->decorationAt(row.book, row.chapter, row.verse); },
+        [this](const VerseRow &row) { return m_selection->isVerseSelected(row.verse); });
+
+    m_readAloud = new ReaderReadAloud(tts, [this](const QString &id) { reportFirstTime(id); }, this);
+    connect(m_readAloud, &ReaderReadAloud::stateChanged, this, [this] {
+        emit ttsStateChanged();
+        notifyListeners();
+    });
+    connect(m_readAloud, &ReaderReadAloud::errorOccurred, this, &BibleScreenLogic::showSnackbar);
+
     m_positionSaveTimer.setSingleShot(true);
     m_positionSaveTimer.setInterval(kPositionSaveDelayMs);
     connect(&m_positionSaveTimer, &QTimer::timeout, this, [this] {
@@ -85,25 +98,7 @@ void BibleScreenLogic::init()
 {
     loadBooks();
 
-    if (m_tts) {
-        m_tts->setStateChangeCallback(this, [this] {
-            logLine(QStringLiteral("BibleScreenLogic: TtsService notified of state change, calling notifyListeners"));
-            emit ttsStateChanged();
-            reportIfSpeaking();
-            notifyListeners();
-        });
-        // Only the reader that started last hears the engine, as with the
-        // state callback above.
-        disconnect(m_tts, &TtsService::errorOccurred, nullptr, nullptr);
-        connect(m_tts, &TtsService::errorOccurred, this,
-                [this](const QString &title, const QString &message) {
-                    m_reportWhenSpeaking = false;
-                    showSnackbar(title, message);
-                });
-        m_tts->init();
-        // Read-aloud controls appear once the service is up.
-        emit ttsStateChanged();
-    }
+    m_readAloud->attach();
 
     onItemPositionsChanged();
 
@@ -208,34 +203,23 @@ void BibleScreenLogic::loadChapter(bool scrollToTop)
             return;
         }
     }
-    m_verses = toVariantRows(*rows);
+    m_verseModel->setRows(*rows);
     ++m_versesRevision;
-
-    // A chapter read aloud continues with the chapter now shown, from its
-    // announcement; a paused one is abandoned.
-    if (m_tts) {
-        if (m_tts->isPaused()) {
-            m_tts->stop();
-        } else if (m_tts->isSpeaking()) {
-            m_tts->stop();
-            if (!m_verses.isEmpty())
-                speakCurrentChapter();
-        }
-    }
+    m_readAloud->chapterShown(shownChapter());
 
     if (scrollToTop && m_listAttached)
         emit scrollToVerseRequested(0, 0.0, true);
 
     m_isLoading = false;
     notifyListeners();
-    logLine(QStringLiteral("_loadChapter completed: %1 verses loaded").arg(m_verses.size()));
+    logLine(QStringLiteral("_loadChapter completed: %1 verses loaded").arg(m_verseModel->count()));
 }
 
 void BibleScreenLogic::reloadCurrentChapter()
 {
     logLine(QStringLiteral("🔄 Reloading chapter with canonical resolution..."));
     const auto top = firstVisibleVerseIndex();
-    const int keepVerse = top ? m_verses.at(*top).toMap().value(QStringLiteral("verse")).toInt() : m_currentVerse;
+    const int keepVerse = top ? m_verseModel->row(*top).verse : m_currentVerse;
     const QString key = translationKey();
 
     // Study mode reads the Strong's numbers only the shipped text carries.
@@ -268,8 +252,8 @@ void BibleScreenLogic::reloadCurrentChapter()
 
     // The verse that was at the top stays there, or the chapter's last when
     // the new text has fewer verses.
-    if (!m_verses.isEmpty()) {
-        const int last = m_verses.last().toMap().value(QStringLiteral("verse")).toInt();
+    if (!(m_verseModel->count() == 0)) {
+        const int last = m_verseModel->row(m_verseModel->count() - 1).verse;
         const int verse = std::min(std::max(keepVerse, 1), last);
         m_currentVerse = verse;
         savePosition(verse, 0.0);
@@ -346,14 +330,13 @@ void BibleScreenLogic::afterChapterChange()
     // chapter; restarting it a second time here would only make the engine
     // stutter over the same announcement. What is left is a pause that
     // slipped in since.
-    if (m_tts && m_tts->isPaused())
-        m_tts->stop();
+    m_readAloud->dropPause();
 }
 
 void BibleScreenLogic::toggleReadMode()
 {
     const auto top = firstVisibleVerseIndex();
-    const int keep = top ? m_verses.at(*top).toMap().value(QStringLiteral("verse")).toInt() : m_currentVerse;
+    const int keep = top ? m_verseModel->row(*top).verse : m_currentVerse;
 
     m_readMode = m_readMode == ReadMode::Reading ? ReadMode::Study : ReadMode::Reading;
     resetScrollControllers();
@@ -433,7 +416,7 @@ void BibleScreenLogic::scrollToVerseWhenReady(int verse, double alignment)
 
 void BibleScreenLogic::pollUntilReady(int verse, double alignment, int pollsLeft)
 {
-    if (!m_listAttached || m_verses.isEmpty()) {
+    if (!m_listAttached || (m_verseModel->count() == 0)) {
         if (pollsLeft > 0)
             QTimer::singleShot(kReadyPollMs, this, [=, this] { pollUntilReady(verse, alignment, pollsLeft - 1); });
         return;
@@ -538,56 +521,61 @@ void BibleScreenLogic::assignHighlight(std::optional<int> verse)
 
 int BibleScreenLogic::indexOfVerse(int verse) const
 {
-    for (int i = 0; i < m_verses.size(); ++i) {
-        if (m_verses.at(i).toMap().value(QStringLiteral("verse")).toInt() == verse)
-            return i;
-    }
-    return -1;
+    return m_verseModel->indexOfVerse(verse);
+}
+
+QVariantList BibleScreenLogic::verses() const
+{
+    return VerseListModel::toVariantList(m_verseModel->rows());
+}
+
+QString BibleScreenLogic::shownTranslationKey() const
+{
+    return m_verseModel->count() > 0 ? m_verseModel->row(0).translationKey : QString();
+}
+
+ReaderReadAloud::Chapter BibleScreenLogic::shownChapter() const
+{
+    ReaderReadAloud::Chapter chapter{m_currentBook, m_currentChapter, {}};
+    chapter.verseTexts.reserve(m_verseModel->count());
+    for (int i = 0; i < m_verseModel->count(); ++i)
+        chapter.verseTexts.append(m_verseModel->row(i).text);
+    return chapter;
 }
 
 void BibleScreenLogic::speakCurrentChapter()
 {
-    if (!m_tts)
-        return;
-    QStringList texts;
-    texts.reserve(m_verses.size());
-    for (const QVariant &row : std::as_const(m_verses))
-        texts.append(row.toMap().value(QStringLiteral("text")).toString());
-    m_tts->speak(QStringLiteral("%1 Chapter %2. ").arg(m_currentBook).arg(m_currentChapter) +
-                 texts.join(QLatin1Char(' ')));
+    m_readAloud->speak(shownChapter());
 }
 
 void BibleScreenLogic::stopTts()
 {
-    if (m_tts)
-        m_tts->stop();
+    m_readAloud->stop();
 }
 
 void BibleScreenLogic::pauseTts()
 {
-    if (m_tts)
-        m_tts->pause();
+    m_readAloud->pause();
 }
 
 void BibleScreenLogic::resumeTts()
 {
-    if (m_tts)
-        m_tts->resume();
+    m_readAloud->resume();
 }
 
 bool BibleScreenLogic::isSpeaking() const
 {
-    return m_tts && m_tts->isSpeaking();
+    return m_readAloud->isSpeaking();
 }
 
 bool BibleScreenLogic::isPaused() const
 {
-    return m_tts && m_tts->isPaused();
+    return m_readAloud->isPaused();
 }
 
 bool BibleScreenLogic::isTtsAvailable() const
 {
-    return m_tts && m_tts->isInitialized();
+    return m_readAloud->isAvailable();
 }
 
 void BibleScreenLogic::setListAttached(bool attached)
@@ -595,6 +583,18 @@ void BibleScreenLogic::setListAttached(bool attached)
     m_listAttached = attached;
     if (!attached)
         m_visibleItems.clear();
+}
+
+int BibleScreenLogic::attachList()
+{
+    setListAttached(true);
+    return ++m_listToken;
+}
+
+void BibleScreenLogic::detachList(int token)
+{
+    if (token == m_listToken)
+        setListAttached(false);
 }
 
 void BibleScreenLogic::setVisibleItems(const QList<VisibleItem> &items)
@@ -632,19 +632,19 @@ std::optional<int> BibleScreenLogic::firstVisibleVerseIndex() const
     if (!m_listAttached)
         return std::nullopt;
     const auto top = topStartedItem();
-    if (!top || top->index < 0 || top->index >= m_verses.size())
+    if (!top || top->index < 0 || top->index >= m_verseModel->count())
         return std::nullopt;
     return top->index;
 }
 
 void BibleScreenLogic::onItemPositionsChanged()
 {
-    if (m_suppressPositionTracking || m_visibleItems.isEmpty() || m_verses.isEmpty())
+    if (m_suppressPositionTracking || m_visibleItems.isEmpty() || (m_verseModel->count() == 0))
         return;
     const auto top = topStartedItem();
-    if (!top || top->index < 0 || top->index >= m_verses.size())
+    if (!top || top->index < 0 || top->index >= m_verseModel->count())
         return;
-    const int verse = m_verses.at(top->index).toMap().value(QStringLiteral("verse")).toInt();
+    const int verse = m_verseModel->row(top->index).verse;
     if (verse == m_currentVerse)
         return;
     m_currentVerse = verse;
@@ -665,6 +665,27 @@ void BibleScreenLogic::setFabsVisibility(bool visible)
     notifyListeners();
 }
 
+void BibleScreenLogic::reportTopRow(int row, bool placing, bool splitView)
+{
+    switch (m_autoHide.onTopRow(row, placing, splitView)) {
+    case ReaderRules::AutoHide::Change::Hide:
+        setFabsVisibility(false);
+        emit bottomBarVisibilityRequested(false);
+        break;
+    case ReaderRules::AutoHide::Change::Show:
+        setFabsVisibility(true);
+        emit bottomBarVisibilityRequested(true);
+        break;
+    case ReaderRules::AutoHide::Change::None:
+        break;
+    }
+}
+
+bool BibleScreenLogic::studyModeAvailable(bool splitView, const QString &secondaryKey) const
+{
+    return ReaderRules::studyModeAvailable(shownTranslationKey(), splitView, secondaryKey);
+}
+
 void BibleScreenLogic::clearVerseHighlight()
 {
     m_highlightTimer.stop();
@@ -676,8 +697,7 @@ void BibleScreenLogic::clearVerseHighlight()
 
 void BibleScreenLogic::dispose()
 {
-    if (m_tts)
-        m_tts->stop();
+    m_readAloud->stop();
     m_positionSaveTimer.stop();
     m_highlightTimer.stop();
     m_trackingSubscribed = false;

@@ -1,9 +1,11 @@
-// BibleScreenLogic's selection, annotation, completion, picker and
-// read-aloud control operations. The navigation core is in BibleScreenLogic.cpp.
+// BibleScreenLogic's services, completion, tutorial and picker operations,
+// and the selection and read-aloud operations it hands to its parts. The
+// navigation core is in BibleScreenLogic.cpp.
 #include "tessarine/app/BibleScreenLogic.h"
 
 #include "tessarine/annotations/VerseActionProvider.h"
-#include "tessarine/app/TtsService.h"
+#include "tessarine/app/ReaderSelection.h"
+#include "tessarine/app/VerseListModel.h"
 #include "tessarine/bible/BibleDatabase.h"
 #include "tessarine/bible/BookAbbreviationMatcher.h"
 #include "tessarine/bible/PassageReference.h"
@@ -21,82 +23,13 @@
 
 namespace tessarine {
 
-namespace {
-
-// The reader whose selection sheet opened last, whichever reader that is.
-QPointer<BibleScreenLogic> g_mostRecentSheetOwner;
-
-constexpr int kCopiedPreviewLength = 100;
-constexpr const char *kPurple = "#8b3bfc";
-constexpr const char *kGreen = "#03c93e";
-
-struct PaletteEntry
-{
-    const char *name;
-    const char *value;
-    const char *darkDisplay;
-    const char *lightDisplay;
-};
-
-// Display colours are Material swatches: the plain shade in the dark theme,
-// the accent in the light one.
-constexpr PaletteEntry kPalette[] = {
-    {"Amber", "#e4b301", "#FFC107", "#FFD740"},
-    {"Green", kGreen, "#4CAF50", "#69F0AE"},
-    {"Blue", "#059fe1", "#2196F3", "#40C4FF"},
-    {"Pink", "#fd35d5", "#E91E63", "#FF4081"},
-    {"Orange", "#fd631c", "#FF5722", "#FF9E80"},
-    {"Purple", kPurple, "#9C27B0", "#E040FB"},
-    {"Red", "#fd4235", "#F44336", "#FF5252"},
-};
-
-// "1-3, 5, 7-8" for 1, 2, 3, 5, 7, 8 (sorted, no repeats).
-QString verseRuns(const QList<int> &sorted)
-{
-    QStringList parts;
-    for (qsizetype i = 0; i < sorted.size();) {
-        qsizetype j = i;
-        while (j + 1 < sorted.size() && sorted[j + 1] == sorted[j] + 1)
-            ++j;
-        parts << (j > i ? QStringLiteral("%1-%2").arg(sorted[i]).arg(sorted[j]) : QString::number(sorted[i]));
-        i = j + 1;
-    }
-    return parts.join(QStringLiteral(", "));
-}
-
-bool isColorText(const QString &color)
-{
-    static const QRegularExpression pattern(QStringLiteral("^#[0-9a-fA-F]{6}$"));
-    return pattern.match(color).hasMatch();
-}
-
-} // namespace
-
 void BibleScreenLogic::setServices(const ReaderServices &services)
 {
-    if (m_services.actions)
-        disconnect(m_services.actions, nullptr, this, nullptr);
     if (m_services.progress)
         disconnect(m_services.progress, nullptr, this, nullptr);
     m_services = services;
-    if (m_services.actions) {
-        connect(m_services.actions, &VerseActionProvider::changed, this, [this] {
-            ++m_annotationsRevision;
-            emit annotationsChanged();
-            // An action that used up the selection (copy, bookmark, a note,
-            // the clear button) takes the sheet with it: an empty sheet
-            // would only cover the verses and the buttons under it.
-            if (m_sheetOpen && !m_services.actions->hasSelection())
-                closeSheet();
-        });
-        // What the reader sees must not pass for saved when the disk refused it.
-        connect(m_services.actions, &VerseActionProvider::saveFailed, this, [this](const QString &reason) {
-            showSnackbar(QStringLiteral("Not Saved"),
-                         QStringLiteral("Your highlights, bookmarks and notes could not be saved (%1). They are "
-                                        "kept and saved with your next change.")
-                             .arg(reason));
-        });
-    }
+    m_selection->setProvider(m_services.actions, m_services.websiteUrl);
+    m_verseModel->refreshAnnotations();
     if (m_services.progress)
         connect(m_services.progress, &ProgressService::changed, this, &BibleScreenLogic::completionChanged);
     connect(this, &BibleScreenLogic::navigationChanged, this, &BibleScreenLogic::completionChanged,
@@ -129,18 +62,11 @@ void BibleScreenLogic::updateStreak()
         m_services.achievements->updateStreakWithCelebration(celebration());
 }
 
-// --- Selection ---
+// --- Selection: ReaderSelection does the work ---
 
-void BibleScreenLogic::setSheetOpen(bool open)
+bool BibleScreenLogic::selectionSheetOpen() const
 {
-    if (open)
-        g_mostRecentSheetOwner = this;
-    else if (g_mostRecentSheetOwner == this)
-        g_mostRecentSheetOwner = nullptr;
-    if (m_sheetOpen == open)
-        return;
-    m_sheetOpen = open;
-    emit selectionSheetChanged();
+    return m_selection->sheetOpen();
 }
 
 void BibleScreenLogic::onVerseTap(int verse)
@@ -148,202 +74,92 @@ void BibleScreenLogic::onVerseTap(int verse)
     if (!m_services.actions)
         return;
     m_currentVerse = verse;
-    m_services.actions->toggleVerseSelection(m_currentBook, m_currentChapter, verse);
-    if (!m_services.actions->hasSelection())
-        closeSheet();
-    else
-        setSheetOpen(true);
+    m_selection->tap(verse);
 }
 
 bool BibleScreenLogic::isVerseSelected(int verse) const
 {
-    return m_services.actions && m_services.actions->isVerseSelected(m_currentBook, m_currentChapter, verse);
+    return m_selection->isVerseSelected(verse);
 }
 
 void BibleScreenLogic::clearSelection()
 {
-    if (m_services.actions)
-        m_services.actions->clearSelection();
+    m_selection->clear();
 }
 
 void BibleScreenLogic::closeSheet()
 {
-    if (!m_sheetOpen)
-        return;
-    setSheetOpen(false);
-    clearSelection();
+    m_selection->closeSheet();
 }
 
 void BibleScreenLogic::selectionSheetDismissed()
 {
-    closeSheet();
+    m_selection->closeSheet();
 }
 
 void BibleScreenLogic::closeMostRecentSheet()
 {
-    if (g_mostRecentSheetOwner)
-        g_mostRecentSheetOwner->closeSheet();
-}
-
-QList<int> BibleScreenLogic::sortedSelection() const
-{
-    if (!m_services.actions)
-        return {};
-    QList<int> verses = m_services.actions->selectedVerses();
-    std::sort(verses.begin(), verses.end());
-    verses.erase(std::unique(verses.begin(), verses.end()), verses.end());
-    return verses;
+    ReaderSelection::closeMostRecentSheet();
 }
 
 QString BibleScreenLogic::selectionHeader() const
 {
-    const QList<int> verses = sortedSelection();
-    if (verses.isEmpty())
-        return {};
-    if (verses.size() == 1)
-        return QStringLiteral("Verse %1 selected").arg(verses.first());
-    return QStringLiteral("Verses %1-%2 selected").arg(verses.first()).arg(verses.last());
+    return m_selection->header();
 }
 
 QString BibleScreenLogic::selectedVersesText() const
 {
-    const QList<int> verses = sortedSelection();
-    if (verses.isEmpty())
-        return {};
-    QStringList lines{QStringLiteral("%1 %2:%3 %4")
-                          .arg(m_currentBook)
-                          .arg(m_currentChapter)
-                          .arg(verseRuns(verses), translationKey())};
-    for (int verse : verses) {
-        const int index = indexOfVerse(verse);
-        const QString text =
-            index < 0 ? QString() : m_verses.at(index).toMap().value(QStringLiteral("text")).toString();
-        lines << QStringLiteral("%1: %2").arg(verse).arg(VerseMarkup::cleanForCopy(text));
-    }
-    return lines.join(QLatin1Char('\n'));
+    return m_selection->selectedVersesText();
 }
 
 void BibleScreenLogic::bookmarkSelection()
 {
-    if (!m_services.actions)
-        return;
-    m_services.actions->applyBookmarkToSelection(celebration());
-    reportFirstTime(QStringLiteral("first_bookmark"));
+    m_selection->bookmark();
 }
 
 void BibleScreenLogic::highlightSelection(const QString &color)
 {
-    if (!m_services.actions)
-        return;
-    m_services.actions->applyHighlightToSelection(color.isEmpty() ? std::nullopt : std::optional<QString>(color),
-                                                  celebration());
-    closeSheet();
-    if (!color.isEmpty())
-        reportFirstTime(QStringLiteral("first_highlight"));
+    m_selection->highlight(color);
 }
 
 void BibleScreenLogic::addNoteToSelection(const QString &text, bool fromSaveButton)
 {
-    const QString note = text.trimmed();
-    if (!m_services.actions || note.isEmpty())
-        return;
-    if (fromSaveButton)
-        reportFirstTime(QStringLiteral("first_note"));
-    m_services.actions->applyNoteToSelection(note, celebration());
+    m_selection->addNote(text, fromSaveButton);
 }
 
 void BibleScreenLogic::copySelection()
 {
-    const QString text = selectedVersesText();
-    if (!text.isEmpty()) {
-        const QString preview =
-            text.size() > kCopiedPreviewLength ? text.left(kCopiedPreviewLength) + QStringLiteral("...") : text;
-        showSnackbar(QStringLiteral("Copied!"), preview);
-        reportFirstTime(QStringLiteral("first_copy"));
-        emit clipboardRequested(text + QStringLiteral("\n\n") + m_services.websiteUrl);
-    }
-    clearSelection();
+    m_selection->copy();
 }
 
 QVariantList BibleScreenLogic::highlightPalette(bool dark)
 {
-    QVariantList out;
-    for (const PaletteEntry &e : kPalette) {
-        out.append(QVariantMap{{QStringLiteral("name"), QString::fromLatin1(e.name)},
-                               {QStringLiteral("value"), QString::fromLatin1(e.value)},
-                               {QStringLiteral("display"), QString::fromLatin1(dark ? e.darkDisplay : e.lightDisplay)}});
-    }
-    return out;
+    return ReaderSelection::highlightPalette(dark);
 }
 
 QVariantMap BibleScreenLogic::verseDecoration(int verse) const
 {
-    QVariantMap out{{QStringLiteral("highlightColor"), QString()},
-                    {QStringLiteral("isBookmarked"), false},
-                    {QStringLiteral("note"), QString()},
-                    {QStringLiteral("verses"), QVariantList{}},
-                    {QStringLiteral("showBookmark"), false},
-                    {QStringLiteral("showNote"), false},
-                    {QStringLiteral("rangeLabel"), QString()},
-                    {QStringLiteral("bookmarkIconWhite"), false},
-                    {QStringLiteral("noteIconWhite"), false}};
-    if (!m_services.actions)
-        return out;
-    const auto action = m_services.actions->getActionForVerse(m_currentBook, m_currentChapter, verse);
-    if (!action)
-        return out;
+    return m_selection->decoration(verse).toMap();
+}
 
-    QString color = action->highlightColor().value_or(QString());
-    if (!color.isEmpty() && !isColorText(color)) {
-        logLine(QStringLiteral("Error parsing highlight color: not a #RRGGBB colour: ") + color);
-        color.clear();
-    }
-    QList<int> verses = action->verses();
-    std::sort(verses.begin(), verses.end());
-    QVariantList versesOut;
-    for (int v : verses)
-        versesOut.append(v);
-    const bool isStart = action->groupStartVerse().value_or(verses.isEmpty() ? verse : verses.first()) == verse;
-    const bool bookmarked = action->isBookmarked().value_or(false);
-    const QString note = action->note().value_or(QString());
-
-    out[QStringLiteral("highlightColor")] = color;
-    out[QStringLiteral("isBookmarked")] = bookmarked;
-    out[QStringLiteral("note")] = note;
-    out[QStringLiteral("verses")] = versesOut;
-    out[QStringLiteral("showBookmark")] = bookmarked && isStart;
-    out[QStringLiteral("showNote")] = !note.isEmpty() && isStart;
-    if (verses.size() >= 2)
-        out[QStringLiteral("rangeLabel")] = QStringLiteral("(%1-%2)").arg(verses.first()).arg(verses.last());
-    out[QStringLiteral("bookmarkIconWhite")] = color == QLatin1String(kPurple);
-    out[QStringLiteral("noteIconWhite")] = color == QLatin1String(kGreen);
-    return out;
+VerseDecoration BibleScreenLogic::decorationAt(const QString &book, int chapter, int verse) const
+{
+    return m_selection->decorationAt(book, chapter, verse);
 }
 
 void BibleScreenLogic::removeBookmarkAt(int verse)
 {
-    if (m_services.actions)
-        m_services.actions->removeBookmarkFromVerse(m_currentBook, m_currentChapter, verse);
+    m_selection->removeBookmarkAt(verse);
 }
 
 void BibleScreenLogic::saveEditedNote(int verse, const QString &text)
 {
-    if (!m_services.actions)
-        return;
-    const auto action = m_services.actions->getActionForVerse(m_currentBook, m_currentChapter, verse);
-    const QList<int> verses = action ? action->verses() : QList<int>{verse};
-    const QString note = text.trimmed();
-    for (int v : verses) {
-        if (note.isEmpty())
-            m_services.actions->removeNoteFromVerse(m_currentBook, m_currentChapter, v);
-        else
-            m_services.actions->applyNoteToVerse(m_currentBook, m_currentChapter, v, note, celebration());
-    }
+    m_selection->saveEditedNote(verse, text);
 }
 
 void BibleScreenLogic::deleteNoteAt(int verse)
 {
-    saveEditedNote(verse, QString());
+    m_selection->saveEditedNote(verse, QString());
 }
 
 // --- Chapter completion ---
@@ -389,6 +205,7 @@ void BibleScreenLogic::unmarkCurrentChapter()
 
 namespace {
 const QString kTutorialSeenKey = QStringLiteral("has_seen_bible_tutorial");
+const QString kSplitTutorialSeenKey = QStringLiteral("has_seen_split_view_tutorial");
 }
 
 bool BibleScreenLogic::hasSeenBibleTutorial() const
@@ -403,6 +220,21 @@ void BibleScreenLogic::tutorialEnded(bool skipped)
         return;
     m_services.defaultBox->write(kTutorialSeenKey, true);
     emit tutorialSeenChanged();
+}
+
+bool BibleScreenLogic::hasSeenSplitViewTutorial() const
+{
+    return m_services.defaultBox && m_services.defaultBox->read(kSplitTutorialSeenKey).toBool();
+}
+
+void BibleScreenLogic::splitTutorialEnded(bool skipped)
+{
+    logLine(skipped ? QStringLiteral("Split View Tutorial skipped") : QStringLiteral("Split View Tutorial finished"));
+    if (m_services.defaultBox) {
+        m_services.defaultBox->write(kSplitTutorialSeenKey, true);
+        emit tutorialSeenChanged();
+    }
+    reportFirstTime(QStringLiteral("first_split_view"));
 }
 
 // --- Pickers ---
@@ -484,31 +316,12 @@ QVariantList BibleScreenLogic::verseNumbers(const QString &book, int chapter)
 
 void BibleScreenLogic::toggleReadAloud()
 {
-    if (isSpeaking())
-        pauseTts();
-    else if (isPaused())
-        resumeTts();
-    else {
-        // Listening counts once the engine really speaks: one without a
-        // voice or a sound device fails after the request instead.
-        m_reportWhenSpeaking = true;
-        speakCurrentChapter();
-    }
-    reportIfSpeaking();
-}
-
-void BibleScreenLogic::reportIfSpeaking()
-{
-    if (!m_reportWhenSpeaking || !isSpeaking())
-        return;
-    m_reportWhenSpeaking = false;
-    reportFirstTime(QStringLiteral("first_tts"));
+    m_readAloud->toggle(shownChapter());
 }
 
 void BibleScreenLogic::stopReadAloud()
 {
-    if (isSpeaking() || isPaused())
-        stopTts();
+    m_readAloud->stopIfActive();
 }
 
 } // namespace tessarine

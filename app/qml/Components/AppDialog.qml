@@ -8,7 +8,7 @@ import Tessarine
 // and a backdrop that darkens the page in both themes.
 Dialog {
     anchors.centerIn: parent
-    width: Math.min(parent ? parent.width - 48 : 480, 480)
+    width: Math.max(280, Math.min(parent ? parent.width - 48 : 480, 480))
     modal: true
     closePolicy: Popup.CloseOnPressOutside
     font.family: FontProvider.fontFamily

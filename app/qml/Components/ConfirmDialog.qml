@@ -9,7 +9,7 @@ AppDialog {
     property alias text: body.text
     property string confirmText: "OK"
     property string cancelText: "Cancel"
-    width: Math.min(parent ? parent.width - 48 : 400, 420)
+    width: Math.max(280, Math.min(parent ? parent.width - 48 : 400, 420))
 
     Label {
         id: body

@@ -13,6 +13,7 @@ Text {
     // Chosen by the tile from AppPalette so both read on the verse's body.
     property color textColor: isHighlighted || dark ? "white" : "#212121"
     property string tagColor: ""
+    property int fadeMs: 250
 
     // A Strong's number was tapped: "strongs:<tag>".
     signal strongsActivated(string link)
@@ -36,7 +37,7 @@ Text {
         property: "opacity"
         from: 0.2
         to: 1
-        duration: 250
+        duration: root.fadeMs
     }
 
     HoverHandler {

@@ -5,7 +5,8 @@ import QtQuick.Layouts
 import Tessarine
 
 // The book, chapter and verse pickers: one sheet that steps from books to
-// chapters to verses, so only one picker is ever open.
+// chapters to verses, so only one picker is ever open. The split view's
+// second pane has its own, over its own translation, without verses.
 BottomSheet {
     id: picker
     objectName: "passagePicker"
@@ -19,20 +20,29 @@ BottomSheet {
     property var cards: []
     property var numbers: []
     readonly property bool dark: ThemeController.isDark
+    // Picks for the split view's second pane.
+    property bool secondary: false
+    readonly property string currentBook: secondary ? SecondaryPaneLogic.paneBook : BibleScreenLogic.currentBook
+    readonly property int currentChapter: secondary ? SecondaryPaneLogic.paneChapter : BibleScreenLogic.currentChapter
+
+    function booksFor(query) {
+        return secondary ? SecondaryPaneLogic.bookCards(query) : BibleScreenLogic.bookCards(query)
+    }
 
     function showBooks(backToBooks) {
         picker.backToBooks = backToBooks
         stage = "books"
         search.text = ""
-        cards = BibleScreenLogic.bookCards("")
+        cards = booksFor("")
         if (!opened)
             open()
         search.forceActiveFocus()
     }
     function showChapters(book, backToBooks) {
-        picker.book = book
         picker.backToBooks = backToBooks
-        numbers = BibleScreenLogic.chapterNumbers(book)
+        // The pane's book is looked up again in its translation first.
+        numbers = secondary ? SecondaryPaneLogic.chapterNumbers() : BibleScreenLogic.chapterNumbers(book)
+        picker.book = secondary ? SecondaryPaneLogic.paneBook : book
         stage = "chapters"
         if (!opened)
             open()
@@ -84,12 +94,21 @@ BottomSheet {
             objectName: "bookSearch"
             visible: picker.stage === "books"
             Layout.fillWidth: true
-            placeholderText: "Search"
+            placeholderText: picker.secondary ? "Search (Secondary)" : "Search"
+            leftPadding: picker.secondary ? 40 : 12
+            Icon {
+                visible: picker.secondary
+                anchors.left: parent.left
+                anchors.leftMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                glyph: "search"
+                color: AppPalette.mutedText
+            }
             font.family: FontProvider.fontFamily
             onTextChanged: {
                 picker.message = ""
                 if (picker.stage === "books")
-                    picker.cards = BibleScreenLogic.bookCards(text)
+                    picker.cards = picker.booksFor(text)
             }
             // Enter opens a typed reference ("ps 119:105"), or the first book listed.
             onAccepted: picker.openTyped(text)
@@ -129,7 +148,7 @@ BottomSheet {
                     objectName: "bookCard_" + modelData.name
                     anchors.fill: parent
                     anchors.margins: 5
-                    onClicked: picker.showChapters(modelData.name, picker.backToBooks)
+                    onClicked: picker.chooseBook(modelData.name)
                     background: Rectangle {
                         radius: 12
                         color: picker.dark ? Qt.rgba(1, 1, 1, parent.hovered ? 0.14 : 0.08)
@@ -179,8 +198,8 @@ BottomSheet {
                 width: numberGrid.cellWidth
                 height: numberGrid.cellHeight
                 readonly property bool current: picker.stage === "chapters"
-                                                && picker.book === BibleScreenLogic.currentBook
-                                                && modelData === BibleScreenLogic.currentChapter
+                                                && picker.book === picker.currentBook
+                                                && modelData === picker.currentChapter
                 AbstractButton {
                     objectName: "numberCell_" + modelData
                     anchors.fill: parent
@@ -213,19 +232,29 @@ BottomSheet {
         message = ""
         if (text.trim() === "")
             return
-        if (/\d\s*$/.test(text)) {
+        if (/\d\s*$/.test(text) && !secondary) {
             const reason = BibleScreenLogic.openTypedReference(text)
             if (reason === "")
                 close()
             else
                 message = reason
         } else if (cards.length > 0) {
-            showChapters(cards[0].name, backToBooks)
+            chooseBook(cards[0].name)
         }
     }
 
+    function chooseBook(name) {
+        // The second pane moves to the book's first chapter at once.
+        if (secondary)
+            SecondaryPaneLogic.chooseBook(name)
+        showChapters(name, backToBooks)
+    }
+
     function choose(number) {
-        if (stage === "chapters") {
+        if (stage === "chapters" && secondary) {
+            close()
+            SecondaryPaneLogic.chooseChapter(number)
+        } else if (stage === "chapters") {
             showVerses(book, number)
         } else {
             const chosenBook = book

@@ -8,42 +8,47 @@ import Tessarine
 Item {
     id: tile
 
-    required property var modelData
-    readonly property var row: modelData
+    // The row's roles from VerseListModel.
     required property int index
+    required property int verse
+    required property string text
+    required property string book
+    required property int chapter
+    required property string highlightColor
+    required property string note
+    required property bool showBookmark
+    required property bool showNote
+    required property string rangeLabel
+    required property bool selected
+
     property bool embedded: false
-    readonly property int verse: row.verse
+    // Only the reader's own list selects verses on a tap.
+    property bool tappable: true
+    // A split pane: no target outline, the pane marker colours and a
+    // slower cross-fade.
+    property bool paneStyle: false
+    property bool showTarget: true
     // Read from the palette as one set, again whenever the theme changes.
     readonly property var colours: {
         AppPalette.dark
-        return AppPalette.verseColours(highlightColor, selected)
+        return AppPalette.verseColours(highlightColor, selected, paneStyle)
     }
-    // Re-read whenever records, the selection or the chapter change.
-    readonly property var decoration: {
-        BibleScreenLogic.annotationsRevision
-        return BibleScreenLogic.verseDecoration(verse)
-    }
-    readonly property bool selected: {
-        BibleScreenLogic.annotationsRevision
-        return BibleScreenLogic.isVerseSelected(verse)
-    }
-    readonly property bool isTarget: BibleScreenLogic.highlightedVerse === verse
-                                     && row.book === BibleScreenLogic.currentBook
-                                     && row.chapter === BibleScreenLogic.currentChapter
-    readonly property string highlightColor: decoration.highlightColor
+    readonly property bool isTarget: showTarget && BibleScreenLogic.highlightedVerse === verse
+                                     && book === BibleScreenLogic.currentBook
+                                     && chapter === BibleScreenLogic.currentChapter
 
     signal bookmarkTapped(int verse)
     signal noteTapped(int verse, string note)
     signal strongsActivated(string link)
-    signal longPressed(int verse)
+    signal longPressed(int verse, string book, int chapter)
 
     implicitHeight: body.height + 6
 
     objectName: "verseTile" + verse
 
     TapHandler {
-        onTapped: if (!tile.embedded) BibleScreenLogic.onVerseTap(tile.verse)
-        onLongPressed: tile.longPressed(tile.verse)
+        onTapped: if (tile.tappable) BibleScreenLogic.onVerseTap(tile.verse)
+        onLongPressed: tile.longPressed(tile.verse, tile.book, tile.chapter)
     }
 
     Rectangle {
@@ -75,7 +80,7 @@ Item {
         anchors.leftMargin: 8
         anchors.right: parent.right
         y: 2
-        height: text.implicitHeight + 16
+        height: verseBody.implicitHeight + 16
         radius: 10
         color: tile.colours.body
         border.width: tile.selected || tile.isTarget ? 1.5 : 0
@@ -83,15 +88,16 @@ Item {
         Behavior on color { ColorAnimation { duration: 150 } }
 
         VerseText {
-            id: text
+            id: verseBody
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
             anchors.margins: 8
             anchors.rightMargin: markers.visible ? markers.width + 12 : 8
-            verseText: tile.row.text || ""
+            verseText: tile.text
             isStudyMode: BibleScreenLogic.isStudyMode
             isHighlighted: tile.highlightColor !== ""
+            fadeMs: tile.paneStyle ? 350 : 250
             textColor: tile.colours.text
             tagColor: tile.colours.tag
             onStrongsActivated: link => tile.strongsActivated(link)
@@ -99,7 +105,7 @@ Item {
 
         Column {
             id: markers
-            visible: tile.decoration.showBookmark || tile.decoration.showNote
+            visible: tile.showBookmark || tile.showNote
             anchors.right: parent.right
             anchors.rightMargin: 6
             anchors.top: parent.top
@@ -109,24 +115,24 @@ Item {
 
             Marker {
                 objectName: "bookmarkMarker"
-                visible: tile.decoration.showBookmark
+                visible: tile.showBookmark
                 icon: "bookmark"
-                label: tile.decoration.rangeLabel
+                label: tile.rangeLabel
                 tint: tile.colours.bookmark
                 onTapped: tile.bookmarkTapped(tile.verse)
             }
             Item {
                 width: 1
-                height: Math.max(0, markers.height - (tile.decoration.showBookmark ? 26 : 0)
-                                    - (tile.decoration.showNote ? 26 : 0))
+                height: Math.max(0, markers.height - (tile.showBookmark ? 26 : 0)
+                                    - (tile.showNote ? 26 : 0))
             }
             Marker {
                 objectName: "noteMarker"
-                visible: tile.decoration.showNote
+                visible: tile.showNote
                 icon: "note"
-                label: tile.decoration.rangeLabel
+                label: tile.rangeLabel
                 tint: tile.colours.note
-                onTapped: tile.noteTapped(tile.verse, tile.decoration.note)
+                onTapped: tile.noteTapped(tile.verse, tile.note)
             }
         }
     }

@@ -31,7 +31,7 @@ Page {
           icon: "chat" }
     ]
 
-    background: Rectangle { color: screen.dark ? "#1B1A27" : "#DEDFEE" }
+    background: Rectangle { color: AppPalette.page }
 
     SwipeView {
         id: pages

@@ -12,7 +12,7 @@ Item {
     objectName: "settingsScreen"
 
     readonly property bool dark: ThemeController.isDark
-    readonly property color pageColor: dark ? "#1B1A27" : "#DEDFEE"
+    readonly property color pageColor: AppPalette.page
     readonly property color cardColor: dark ? "#25233A" : "#F7F7FC"
     readonly property color textColor: dark ? "white" : Qt.rgba(0, 0, 0, 0.87)
 

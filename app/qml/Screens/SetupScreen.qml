@@ -12,7 +12,7 @@ Page {
 
     signal finished()
 
-    background: Rectangle { color: ThemeController.isDark ? "#1B1A27" : "#DEDFEE" }
+    background: Rectangle { color: AppPalette.page }
 
     ColumnLayout {
         anchors.centerIn: parent

@@ -34,7 +34,7 @@ Popup {
         NumberAnimation { property: "scale"; from: 0.96; to: 1; duration: 200; easing.type: Easing.OutCubic }
     }
     exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 } }
-    background: Rectangle { color: ThemeController.isDark ? "#1B1A27" : "#DEDFEE" }
+    background: Rectangle { color: AppPalette.page }
 
     contentItem: Item {
         Rectangle {

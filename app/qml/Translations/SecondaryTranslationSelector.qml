@@ -9,7 +9,7 @@ import Tessarine
 BottomSheet {
     id: sheet
     objectName: "secondaryTranslationSelector"
-    heightFraction: 0.7
+    heightFraction: 0.85
 
     readonly property alias logic: logic
     signal chosen(string key)

@@ -82,10 +82,14 @@ public:
     // The bookmark and note markers (icon and range label) on that body.
     Q_INVOKABLE QString bookmarkMarker(const QString &highlight, bool selected) const;
     Q_INVOKABLE QString noteMarker(const QString &highlight, bool selected) const;
+    // The split view's panes draw their markers white on any highlight in
+    // the light theme (the dark theme keeps its amber bookmark).
+    Q_INVOKABLE QString paneBookmarkMarker(const QString &highlight, bool selected) const;
+    Q_INVOKABLE QString paneNoteMarker(const QString &highlight, bool selected) const;
     // All of the above at once, for a tile: "body" ("transparent" when the
     // verse is neither selected nor highlighted), "text", "tag",
     // "bookmark" and "note".
-    Q_INVOKABLE QVariantMap verseColours(const QString &highlight, bool selected) const;
+    Q_INVOKABLE QVariantMap verseColours(const QString &highlight, bool selected, bool pane = false) const;
     // The verse number: on the page, or white on the filled circle when selected.
     Q_INVOKABLE QString verseNumber(bool selected) const;
     // The filled circle behind a selected verse's number, and the mark of a verse jumped to.

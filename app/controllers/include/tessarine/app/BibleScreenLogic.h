@@ -1,5 +1,9 @@
 #pragma once
 
+#include "tessarine/app/ReaderRules.h"
+#include "tessarine/app/ReaderReadAloud.h"
+#include "tessarine/app/VerseDecoration.h"
+#include "tessarine/app/VerseListModel.h"
 #include "tessarine/app/VisibleItem.h"
 #include "tessarine/bible/BibleTypes.h"
 
@@ -20,6 +24,7 @@ class AchievementService;
 class BibleDatabase;
 class KeyValueBox;
 class ProgressService;
+class ReaderSelection;
 class TtsService;
 class VerseActionProvider;
 
@@ -37,9 +42,11 @@ struct ReaderServices
 };
 
 // The reader's controller: which book and chapter are shown, the loaded
-// verses, chapter navigation across books, the saved reading position, the
-// reading/study mode and the read-aloud coupling. Views bind to its
-// properties and perform the scrolls it requests through
+// verses, chapter navigation across books, the saved reading position and
+// the reading/study mode. The selection with its annotation actions
+// (ReaderSelection) and the read-aloud coupling (ReaderReadAloud) are its
+// parts; it keeps their operations under its own names for the views.
+// Views bind to its properties and perform the scrolls it requests through
 // scrollToVerseRequested(); they report what they show through
 // setListAttached() and setVisibleItems().
 //
@@ -56,6 +63,8 @@ class BibleScreenLogic : public QObject
     Q_PROPERTY(QStringList books READ books NOTIFY navigationChanged)
     Q_PROPERTY(QVariantList chapters READ chaptersVariant NOTIFY navigationChanged)
     Q_PROPERTY(QVariantList verses READ verses NOTIFY versesChanged)
+    Q_PROPERTY(tessarine::VerseListModel *verseModel READ verseModel CONSTANT)
+    Q_PROPERTY(QString translationKey READ shownTranslationKey NOTIFY versesChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY versesChanged)
     Q_PROPERTY(QString unavailableMessage READ unavailableMessage NOTIFY unavailableChanged)
     Q_PROPERTY(ReadMode readMode READ readMode NOTIFY readModeChanged)
@@ -70,10 +79,10 @@ class BibleScreenLogic : public QObject
     Q_PROPERTY(QString toastMessage READ toastMessage NOTIFY messageChanged)
     Q_PROPERTY(bool selectionSheetOpen READ selectionSheetOpen NOTIFY selectionSheetChanged)
     Q_PROPERTY(QString selectionHeader READ selectionHeader NOTIFY annotationsChanged)
-    Q_PROPERTY(int annotationsRevision READ annotationsRevision NOTIFY annotationsChanged)
     Q_PROPERTY(bool chapterCompletionAvailable READ chapterCompletionAvailable NOTIFY completionChanged)
     Q_PROPERTY(bool currentChapterCompleted READ currentChapterCompleted NOTIFY completionChanged)
     Q_PROPERTY(bool hasSeenBibleTutorial READ hasSeenBibleTutorial NOTIFY tutorialSeenChanged)
+    Q_PROPERTY(bool hasSeenSplitViewTutorial READ hasSeenSplitViewTutorial NOTIFY tutorialSeenChanged)
 
 public:
     enum class ReadMode { Reading, Study };
@@ -149,6 +158,11 @@ public:
 
     // The view reports whether its verse list is built and can be scrolled.
     Q_INVOKABLE void setListAttached(bool attached);
+    // A newly built list takes over from any other (switching between the
+    // single and the split layout builds the new list before the old one
+    // is gone); the token it gets back detaches only itself.
+    Q_INVOKABLE int attachList();
+    Q_INVOKABLE void detachList(int token);
     // The view reports the rows inside its viewport after every scroll.
     void setVisibleItems(const QList<VisibleItem> &items);
     // QML form: maps with "index", "leadingEdge" and "trailingEdge".
@@ -163,6 +177,18 @@ public:
     void resetScrollControllers();
     // Shows or hides the floating buttons; notifies only on a change.
     Q_INVOKABLE void setFabsVisibility(bool visible);
+    // The view reports the topmost row starting in its viewport after each
+    // scroll: reading on hides the floating buttons and asks the host to
+    // hide its bar (bottomBarVisibilityRequested), scrolling back shows them.
+    Q_INVOKABLE void reportTopRow(int row, bool placing, bool splitView);
+    // Whether study mode can be switched on: the shown translation is the
+    // King James text, or the split view's second pane shows it.
+    Q_INVOKABLE bool studyModeAvailable(bool splitView, const QString &secondaryKey) const;
+    // What Escape and every "step back once" closes first.
+    Q_INVOKABLE static int stepBackTarget(bool snackbarShowing, int openPopups)
+    {
+        return int(ReaderRules::stepBack(snackbarShowing, openPopups));
+    }
     // Clears the marked verse; notifies only when one was marked.
     Q_INVOKABLE void clearVerseHighlight();
     // Stops read-aloud and pending work; the object stays usable for reading.
@@ -207,8 +233,12 @@ public:
     // an unparsable colour), "isBookmarked", "note", "verses", "showBookmark"
     // and "showNote" (only on the record's first verse), "rangeLabel"
     // ("(3-5)" for a group, "" for one verse), "bookmarkIconWhite" and
-    // "noteIconWhite" (kept visible on purple and green highlights).
-    Q_INVOKABLE QVariantMap verseDecoration(int verse) const;
+    // "noteIconWhite" (kept visible on purple and green highlights). Views
+    // read the same through verseModel's roles.
+    QVariantMap verseDecoration(int verse) const;
+    // The decoration of a verse anywhere, by its own book and chapter.
+    VerseDecoration decorationAt(const QString &book, int chapter, int verse) const;
+    ReaderSelection *selection() const { return m_selection; }
     // Removes the bookmark covering verse.
     Q_INVOKABLE void removeBookmarkAt(int verse);
     // Sets text (already trimmed) as the note of every verse of the record
@@ -229,6 +259,10 @@ public:
     // The reader tutorial was finished (skipped false) or skipped; it is not shown again.
     Q_INVOKABLE void tutorialEnded(bool skipped);
     bool hasSeenBibleTutorial() const;
+    // The split view's tutorial ended: not shown again, and the split view
+    // counts as tried.
+    Q_INVOKABLE void splitTutorialEnded(bool skipped);
+    bool hasSeenSplitViewTutorial() const;
 
     // --- Pickers ---
 
@@ -253,9 +287,8 @@ public:
     // Stops reading when speaking or paused.
     Q_INVOKABLE void stopReadAloud();
 
-    bool selectionSheetOpen() const { return m_sheetOpen; }
+    bool selectionSheetOpen() const;
     QString selectionHeader() const;
-    int annotationsRevision() const { return m_annotationsRevision; }
     bool chapterCompletionAvailable() const;
     bool currentChapterCompleted() const;
 
@@ -268,7 +301,10 @@ public:
     QStringList books() const { return m_books; }
     QList<int> chapters() const { return m_chapters; }
     QVariantList chaptersVariant() const;
-    QVariantList verses() const { return m_verses; }
+    QVariantList verses() const;
+    VerseListModel *verseModel() const { return m_verseModel; }
+    // Key of the translation of the rows shown; "" before a chapter is shown.
+    QString shownTranslationKey() const;
     bool isLoading() const { return m_isLoading; }
     QString unavailableMessage() const { return m_unavailableMessage; }
     ReadMode readMode() const { return m_readMode; }
@@ -307,6 +343,8 @@ signals:
     void annotationsChanged();
     void completionChanged();
     void tutorialSeenChanged();
+    // The host shows (true) or hides its bottom bar with the floating buttons.
+    void bottomBarVisibilityRequested(bool visible);
     // The view puts text on the system clipboard.
     void clipboardRequested(const QString &text);
     // A badge was unlocked by something done in this reader.
@@ -338,24 +376,20 @@ private:
     // Reports actionId with a callback that celebrates a new badge.
     void report(const QString &actionId);
     std::function<void(const QString &)> celebration();
-    void setSheetOpen(bool open);
-    // Reports the first read-aloud once a requested reading is under way.
-    void reportIfSpeaking();
-    QList<int> sortedSelection() const;
+    ReaderReadAloud::Chapter shownChapter() const;
 
     BibleDatabase *m_database;
     KeyValueBox *m_progressBox;
     TranslationGetter m_activeTranslation;
-    QPointer<TtsService> m_tts;
     ReaderServices m_services;
-    bool m_sheetOpen = false;
-    bool m_reportWhenSpeaking = false;
-    int m_annotationsRevision = 0;
+    ReaderSelection *m_selection;
+    ReaderReadAloud *m_readAloud;
+    VerseListModel *m_verseModel;
+    ReaderRules::AutoHide m_autoHide;
 
     QString m_currentBook;
     int m_currentChapter = 1;
     int m_currentVerse = 1;
-    QVariantList m_verses;
     quint64 m_versesRevision = 0;
     QStringList m_books;
     QList<int> m_chapters;
@@ -367,6 +401,7 @@ private:
     bool m_suppressPositionTracking = false;
     bool m_trackingSubscribed = false;
     bool m_listAttached = false;
+    int m_listToken = 0;
     QList<VisibleItem> m_visibleItems;
     double m_pendingOffset = 0.0;
     QTimer m_positionSaveTimer;

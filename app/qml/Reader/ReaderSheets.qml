@@ -1,0 +1,223 @@
+import QtQuick
+import QtQuick.Controls
+import Tessarine
+
+// The sheets, dialogs and pop-ups of the reading screen, and the order in
+// which stepping back (Escape) closes them: a snackbar first, then the most
+// recently opened sheet or dialog.
+Item {
+    id: sheets
+
+    required property Item screen
+    readonly property alias picker: picker
+    readonly property alias secondaryPicker: secondaryPicker
+    readonly property alias translationSheet: translationSheet
+    readonly property alias secondarySelector: secondarySelector
+    readonly property alias fontSheet: fontSheet
+    readonly property alias versePopup: versePopup
+    readonly property alias removeBookmarkDialog: removeBookmarkDialog
+    readonly property alias unmarkDialog: unmarkDialog
+    readonly property alias viewNoteDialog: viewNoteDialog
+    readonly property alias snackbar: snackbar
+
+    SelectionSheet {
+        id: selectionSheet
+        parent: sheets.screen
+        sheetInset: sheets.screen.sheetBottomInset
+        onHighlightRequested: highlightPicker.open()
+        onNoteRequested: noteDialog.openToAdd()
+    }
+    Connections {
+        target: BibleScreenLogic
+        function onSelectionSheetChanged() {
+            if (BibleScreenLogic.selectionSheetOpen)
+                selectionSheet.open()
+            else
+                selectionSheet.close()
+        }
+    }
+
+    HighlightPicker {
+        id: highlightPicker
+        parent: sheets.screen
+    }
+
+    NoteDialog {
+        id: noteDialog
+        onSaved: (text, fromSaveButton) => {
+            if (editing)
+                BibleScreenLogic.saveEditedNote(verse, text)
+            else
+                BibleScreenLogic.addNoteToSelection(text, fromSaveButton)
+        }
+    }
+
+    ViewNoteDialog {
+        id: viewNoteDialog
+        onEditRequested: (verse, note) => noteDialog.openToEdit(verse, note)
+        onDeleteRequested: verse => BibleScreenLogic.deleteNoteAt(verse)
+    }
+
+    ConfirmDialog {
+        id: removeBookmarkDialog
+        objectName: "removeBookmarkDialog"
+        property int verse: 0
+        function ask(verse) {
+            removeBookmarkDialog.verse = verse
+            open()
+        }
+        title: "Remove Bookmark"
+        text: "Do you want to remove this bookmark?"
+        confirmText: "Remove"
+        onAccepted: BibleScreenLogic.removeBookmarkAt(verse)
+    }
+
+    ConfirmDialog {
+        id: unmarkDialog
+        objectName: "unmarkChapterDialog"
+        title: "Unmark Chapter?"
+        text: "This will remove it from your progress. Are you sure?"
+        confirmText: "Unmark"
+        onAccepted: BibleScreenLogic.unmarkCurrentChapter()
+    }
+
+    PassagePicker {
+        id: picker
+        parent: sheets.screen
+    }
+    PassagePicker {
+        id: secondaryPicker
+        objectName: "secondaryPassagePicker"
+        parent: sheets.screen
+        secondary: true
+    }
+
+    LexiconSheet {
+        id: lexiconSheet
+        parent: sheets.screen
+    }
+
+    SecondaryTranslationSelector {
+        id: secondarySelector
+        parent: sheets.screen
+        onChosen: key => {
+            SecondaryPaneLogic.chooseTranslation(key)
+            sheets.stepBack()
+        }
+    }
+
+    PrimaryTranslationSheet {
+        id: translationSheet
+        parent: sheets.screen
+        onNotice: (title, message) => snackbar.show(title, message)
+    }
+
+    FontSettingsSheet {
+        id: fontSheet
+        objectName: "fontSettingsSheet"
+        parent: sheets.screen
+    }
+
+    VersePopup {
+        id: versePopup
+        embedded: sheets.screen.isEmbedded
+        onSplitViewRequested: if (!SplittedViewSettings.isSplitViewEnabled) SplittedViewSettings.toggleSplitView()
+        onCopyRequested: verse => SecondaryPaneLogic.copyVerse(verse)
+    }
+
+    UpdateAvailableDialog {
+        id: updateDialog
+    }
+
+    Snackbar {
+        id: snackbar
+        host: sheets.screen
+    }
+
+    Connections {
+        target: SecondaryPaneLogic
+        // The pane's own messages: "Copied!" at the top, the chapter edges
+        // at the bottom.
+        function onSnackbarRequested(title, message) {
+            if (title === "Copied!")
+                snackbar.show(title, message)
+            else
+                snackbar.notify(title, message, false, 0)
+        }
+        function onClipboardRequested(text) { AppInfo.copyText(text) }
+    }
+
+    // --- Stepping back ---
+
+    property var popupStack: []
+
+    Component.onCompleted: {
+        for (const popup of [selectionSheet, highlightPicker, noteDialog, viewNoteDialog, removeBookmarkDialog,
+                             unmarkDialog, updateDialog, picker, secondaryPicker, lexiconSheet, fontSheet,
+                             translationSheet, secondarySelector, versePopup]) {
+            popup.aboutToShow.connect(() => sheets.push(popup))
+            // Popups close as the screen goes too, after the screen's ids are gone.
+            popup.closed.connect(() => { if (sheets) sheets.drop(popup) })
+        }
+    }
+    function push(popup) {
+        drop(popup)
+        popupStack = popupStack.concat([popup])
+    }
+    function drop(popup) {
+        popupStack = popupStack.filter(p => p !== popup)
+    }
+    function stepBack() {
+        // Values of ReaderRules::StepBack: 1 the snackbar, 2 the topmost popup.
+        switch (BibleScreenLogic.stepBackTarget(snackbar.showing, popupStack.length)) {
+        case 1: snackbar.hide(); break
+        case 2: popupStack[popupStack.length - 1].close(); break
+        }
+    }
+
+    // --- Strong's entries ---
+
+    // Opens the entry a tapped tag names, waiting for the lexicon while it
+    // loads; an unknown number does nothing.
+    function showStrongs(link) {
+        lexiconWait.link = link
+        lexiconWait.triesLeft = 40
+        lexiconWait.check()
+    }
+    Timer {
+        id: lexiconWait
+        property string link
+        property int triesLeft: 0
+        interval: 50
+        onTriggered: check()
+        function check() {
+            if (!VerseFormatter.lexiconReady()) {
+                if (--triesLeft > 0)
+                    start()
+                return
+            }
+            const entry = VerseFormatter.lookUpLink(link)
+            if (entry.strongs !== undefined && sheets.screen.visible)
+                lexiconSheet.show(entry)
+        }
+    }
+
+    // --- Development actions (screenshots) ---
+
+    property bool devActionDone: false
+    function runDevAction() {
+        if (devActionDone)
+            return
+        if (AppInfo.devAction === "secondary-translations") {
+            devActionDone = true
+            secondarySelector.open()
+        } else if (AppInfo.devAction.startsWith("strongs:")) {
+            // As a reader would: study mode first (which loads the lexicon),
+            // then the tag.
+            devActionDone = true
+            if (!BibleScreenLogic.isStudyMode)
+                BibleScreenLogic.toggleReadMode()
+            showStrongs(AppInfo.devAction)
+        }
+    }
+}
