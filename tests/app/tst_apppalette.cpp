@@ -136,6 +136,7 @@ TEST(AppPalette, ScreenTextReadsInBothThemes)
         EXPECT_GE(ratioOf(p.verseNumber(false), p.page()), 4.5);
         EXPECT_GE(ratioOf(p.verseNumber(true), p.verseNumberCircle()), 4.5);
         EXPECT_GE(ratioOf(p.devotionalHeading(), p.devotionalPage()), 4.5);
+        EXPECT_GE(ratioOf(p.text(), p.raised()), 4.5);
         // The floating buttons stand apart from the page they float over
         // (3:1, as for any control boundary), and their icons on them.
         EXPECT_GE(ratioOf(p.fab(), p.page()), 3.0);

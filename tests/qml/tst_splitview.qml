@@ -248,6 +248,16 @@ Item {
         }
 
         function test_5_orientationAndClosing() {
+            // In split view the reader's chapter picker opens the chapter at
+            // once, without a verse picker.
+            key(Qt.Key_S)
+            const picker = child(reader, "passagePicker")
+            tryVerify(() => picker.opened && picker.stage === "chapters", 3000)
+            mouseClick(child(picker.contentItem, "numberCell_3"))
+            tryVerify(() => !picker.visible, 3000, "the picker closes")
+            tryCompare(BibleScreenLogic, "currentChapter", 3)
+            compare(picker.stage, "chapters")
+
             const turn = child(reader, "orientationButton")
             compare(turn.ToolTip.text, "Switch to Horizontal View")
             mouseClick(turn)

@@ -56,6 +56,7 @@ QString AppPalette::pick(const char *darkColour, const char *lightColour) const
 
 QString AppPalette::page() const { return pick("#1b1a27", "#dedfee"); }
 QString AppPalette::sheet() const { return pick("#1b1a27", "#eeeeee"); }
+QString AppPalette::raised() const { return pick("#2c2a3e", "#ffffff"); }
 QString AppPalette::headerTop() const { return pick("#0f0f16", "#9fa8da"); }
 QString AppPalette::headerBar() const { return pick("#15141f", "#c5cae9"); }
 QString AppPalette::text() const { return pick(kWhite, kDarkText); }

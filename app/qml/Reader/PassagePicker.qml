@@ -254,6 +254,12 @@ BottomSheet {
         if (stage === "chapters" && secondary) {
             close()
             SecondaryPaneLogic.chooseChapter(number)
+        } else if (stage === "chapters" && SplittedViewSettings.isSplitViewEnabled) {
+            // Two panes leave no room to pick a verse: the chapter opens at its top.
+            DebugLog.write("Split view is enabled. Loading chapter directly.")
+            const chosenBook = book
+            close()
+            BibleScreenLogic.openBookChapterVerse(chosenBook, number, 1, false)
         } else if (stage === "chapters") {
             showVerses(book, number)
         } else {

@@ -85,7 +85,7 @@ Popup {
             height: 48
             icon.source: "qrc:/qt/qml/Tessarine/icons/close.svg"
             icon.color: AppPalette.text
-            Material.background: AppPalette.sheet
+            Material.background: AppPalette.raised
             onClicked: popup.close()
             ToolTip.visible: hovered
             ToolTip.text: "Close"
@@ -100,7 +100,7 @@ Popup {
         implicitWidth: row.implicitWidth + 40
         background: Rectangle {
             radius: height / 2
-            color: pill.hovered ? AppPalette.tint(AppPalette.accent, 0.15, AppPalette.sheet) : AppPalette.sheet
+            color: pill.hovered ? AppPalette.tint(AppPalette.accent, 0.15, AppPalette.raised) : AppPalette.raised
         }
         contentItem: Item {
             Row {

@@ -20,6 +20,7 @@ class AppPalette : public QObject
     Q_PROPERTY(bool dark READ dark NOTIFY changed)
     Q_PROPERTY(QString page READ page NOTIFY changed)
     Q_PROPERTY(QString sheet READ sheet NOTIFY changed)
+    Q_PROPERTY(QString raised READ raised NOTIFY changed)
     Q_PROPERTY(QString headerTop READ headerTop NOTIFY changed)
     Q_PROPERTY(QString headerBar READ headerBar NOTIFY changed)
     Q_PROPERTY(QString text READ text NOTIFY changed)
@@ -50,6 +51,8 @@ public:
     bool dark() const;
     QString page() const;
     QString sheet() const;
+    // Controls that float over a dimmed screen (the verse pop-up's items).
+    QString raised() const;
     QString headerTop() const;
     QString headerBar() const;
     QString text() const;
