@@ -208,6 +208,11 @@ Item {
             tryCompare(SecondaryPaneLogic, "paneChapter", 2)
             tryVerify(() => paneKey() === "WEB" && pane().model.count === 25, 3000)
 
+            // Its keys move it for a moment only.
+            key(Qt.Key_P)
+            wait(400)
+            tryCompare(SecondaryPaneLogic, "paneChapter", 2)
+
             // The verse at the top of the reader's pane comes to the top of the second.
             const primary = primaryPane()
             tryVerify(() => !primary.placing, 3000, "the new chapter has settled at its top")

@@ -35,6 +35,15 @@ QtObject {
         function onNavigationChanged() { Qt.callLater(coordinator.refresh) }
         function onTtsStateChanged() { if (coordinator.active) BibleScreenLogic.stopReadAloud() }
     }
+    // Stepping a locked pane by its keys moves it for a moment; once its
+    // rows are in, it goes back to the reader's chapter.
+    property Connections paneChanges: Connections {
+        target: SecondaryPaneLogic
+        function onPaneVersesChanged() {
+            if (SplittedViewSettings.isSecondaryPaneLocked)
+                Qt.callLater(coordinator.refresh)
+        }
+    }
     property Connections settingsChanges: Connections {
         target: SplittedViewSettings
         function onChanged() { Qt.callLater(coordinator.refresh) }

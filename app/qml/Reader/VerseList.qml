@@ -25,6 +25,9 @@ ListView {
     clip: true
     spacing: 2
     cacheBuffer: 600
+    // Rows leaving the view are handed to the rows coming in rather than
+    // rebuilt: a long psalm scrolls without a frame spent building tiles.
+    reuseItems: true
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
 

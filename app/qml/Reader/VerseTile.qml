@@ -37,6 +37,14 @@ Item {
                                      && book === BibleScreenLogic.currentBook
                                      && chapter === BibleScreenLogic.currentChapter
 
+    // A tile handed over to another verse takes its colour at once; only a
+    // change to its own verse's highlight fades.
+    property bool fadesColour: true
+    ListView.onReused: {
+        fadesColour = false
+        Qt.callLater(() => tile.fadesColour = true)
+    }
+
     signal bookmarkTapped(int verse)
     signal noteTapped(int verse, string note)
     signal strongsActivated(string link)
@@ -85,7 +93,10 @@ Item {
         color: tile.colours.body
         border.width: tile.selected || tile.isTarget ? 1.5 : 0
         border.color: AppPalette.verseNumberCircle
-        Behavior on color { ColorAnimation { duration: 150 } }
+        Behavior on color {
+            enabled: tile.fadesColour
+            ColorAnimation { duration: 150 }
+        }
 
         VerseText {
             id: verseBody
