@@ -135,7 +135,7 @@ Item {
         }
 
         function test_tilesInOrder() {
-            const titles = ["Translations", "Change Font", "Change Theme", "Keyboard Shortcuts", "Data", "Terms", "Privacy",
+            const titles = ["Translations", "Dictionary", "Change Font", "Change Theme", "Keyboard Shortcuts", "Data", "Terms", "Privacy",
                             "Contact", "About", "Like The App?", "Check for Update"]
             compare(settings.tiles.map(t => t.title), titles)
             compare(subtitle("data"), "Backup or restore\nyour data")
@@ -152,6 +152,20 @@ Item {
             verify(back.visible, "the full screen has a back button")
             tryVerify(() => screen.logic.installed.count === 1, 5000, "the shipped translation is listed")
             mouseClick(back)
+            tryVerify(() => !page.visible, 2000)
+        }
+
+        function test_theDictionaryTileOpensTheLexicon() {
+            wait(600)  // the previous test's last tap: not a double click
+            compare(subtitle("dictionary"), "Explore lexicon\ndefinitions")
+            mouseClick(tile("dictionary"))
+            const loader = child("dictionaryLoader")
+            tryVerify(() => loader.item !== null, 3000, "the tap builds the page")
+            const page = loader.item.page
+            tryVerify(() => page.opened, 3000, "the dictionary opens")
+            tryVerify(() => !page.logic.loading, 20000, "the lexicon is in")
+            compare(page.logic.hebrew.count, 20)
+            page.close()
             tryVerify(() => !page.visible, 2000)
         }
 

@@ -38,6 +38,7 @@ Page {
         onChapterPickerRequested: screen.openChapterPicker()
         onCloseSplitRequested: screen.closeSplitView()
         onLockRequested: SecondaryPaneLogic.toggleLock()
+        onSearchRequested: searchVariant => screen.navigateToSearchWithCurrentState(searchVariant)
     }
 
     // --- Body: the chapter, or why it cannot be shown ---
@@ -168,7 +169,8 @@ Page {
     Binding {
         target: KeyboardShortcuts
         property: "screenActive"
-        value: screen.isActive && screen.visible && !screen.isEmbedded
+        // The search page in front stops them, as any page over the main one does.
+        value: screen.isActive && screen.visible && !screen.isEmbedded && !sheets.searchPage.visible
     }
     Binding {
         target: KeyboardShortcuts
@@ -238,6 +240,11 @@ Page {
     function openFontSettingsControl() {
         sheets.stepBack()
         sheets.fontSheet.open()
+    }
+    // Opens the search; a verse chosen there opens in the reader.
+    function navigateToSearchWithCurrentState(searchVariant) {
+        sheets.stepBack()
+        sheets.openSearch(searchVariant)
     }
     function closeSplitView() {
         BibleScreenLogic.clearVerseHighlight()

@@ -15,9 +15,11 @@ Rectangle {
     readonly property alias chapterChip: chips.chapterChip
     readonly property alias readAloudButton: readAloudButton
     readonly property alias splitButton: splitButton
+    readonly property alias searchButton: searchButton
 
     signal bookPickerRequested()
     signal chapterPickerRequested()
+    signal searchRequested()
 
     height: 52
     color: AppPalette.headerBar
@@ -71,6 +73,16 @@ Rectangle {
             onClicked: SplittedViewSettings.toggleSplitView()
             ToolTip.visible: hovered
             ToolTip.text: "Enable Split View"
+        }
+        ToolButton {
+            id: searchButton
+            objectName: "searchButton"
+            visible: bar.showControls
+            icon.source: "qrc:/qt/qml/Tessarine/icons/search.svg"
+            icon.color: AppPalette.text
+            onClicked: bar.searchRequested()
+            ToolTip.visible: hovered
+            ToolTip.text: "Search Scriptures"
         }
     }
 }

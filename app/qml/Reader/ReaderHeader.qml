@@ -24,6 +24,8 @@ Column {
     signal chapterPickerRequested()
     signal closeSplitRequested()
     signal lockRequested()
+    // The search screen; searchVariant from the split view's controls.
+    signal searchRequested(bool searchVariant)
 
     Rectangle {
         width: parent.width
@@ -71,6 +73,7 @@ Column {
         showControls: !header.embedded
         onBookPickerRequested: header.bookPickerRequested()
         onChapterPickerRequested: header.chapterPickerRequested()
+        onSearchRequested: header.searchRequested(false)
     }
     SplitControls {
         id: splitControls
@@ -80,5 +83,6 @@ Column {
         onSecondaryTranslationRequested: header.secondaryTranslationRequested()
         onCloseRequested: header.closeSplitRequested()
         onLockRequested: header.lockRequested()
+        onSearchRequested: header.searchRequested(true)
     }
 }

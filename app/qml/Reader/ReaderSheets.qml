@@ -19,6 +19,7 @@ Item {
     readonly property alias unmarkDialog: unmarkDialog
     readonly property alias viewNoteDialog: viewNoteDialog
     readonly property alias snackbar: snackbar
+    readonly property alias searchPage: searchPage
 
     SelectionSheet {
         id: selectionSheet
@@ -127,6 +128,17 @@ Item {
 
     UpdateAvailableDialog {
         id: updateDialog
+    }
+
+    SearchScreen {
+        id: searchPage
+        parent: Overlay.overlay
+        property bool searchVariant: false
+        onChosen: (book, chapter, verse) => BibleScreenLogic.openBookChapterVerse(book, chapter, verse, searchVariant)
+    }
+    function openSearch(searchVariant) {
+        searchPage.searchVariant = searchVariant
+        searchPage.open()
     }
 
     Snackbar {

@@ -72,6 +72,8 @@ Item {
                  "Tap here to have the current chapter read aloud to you."),
             step("splitToggle", bar.splitButton, "Enable Split View",
                  "Tap here to open a second pane, allowing you to view and navigate two different parts of the Bible simultaneously."),
+            step("search", bar.searchButton, "Search Scriptures",
+                 "Tap here to search for specific words or phrases across the entire Bible."),
             step("streak", header.streakDisplay, "Your Current Streak",
                  "This shows how many consecutive days you've been engaged in the Word."),
             step("next", buttons.nextButton, "Next Chapter",
@@ -111,7 +113,9 @@ Item {
             step("primaryNext", primary.nextButton, "Next Chapter (Primary)",
                  "Navigate to the next chapter in the primary pane independently of the secondary pane."),
             step("primaryTrans", controls.primaryTranslationButton, "Primary Bible Translation",
-                 "Change the Bible translation used in the primary pane")
+                 "Change the Bible translation used in the primary pane"),
+            step("splitSearch", controls.searchButton, "Search Scriptures",
+                 "Find verses across the entire Bible by keyword or phrase.")
         ]
     }
 

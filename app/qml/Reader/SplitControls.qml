@@ -13,12 +13,14 @@ Rectangle {
     readonly property alias closeButton: closeButton
     readonly property alias lockButton: lockButton
     readonly property alias secondaryTranslationButton: secondaryButton
+    readonly property alias searchButton: searchButton
     readonly property bool vertical: SplittedViewSettings.splitViewOrientation !== SplittedViewSettings.Horizontal
 
     signal primaryTranslationRequested()
     signal secondaryTranslationRequested()
     signal closeRequested()
     signal lockRequested()
+    signal searchRequested()
 
     height: 52
     color: AppPalette.headerBar
@@ -35,6 +37,15 @@ Rectangle {
             text: TranslationController.activeTranslation
             ToolTip.text: "Change Primary Translation"
             onClicked: bar.primaryTranslationRequested()
+        }
+        ToolButton {
+            id: searchButton
+            objectName: "splitSearchButton"
+            icon.source: "qrc:/qt/qml/Tessarine/icons/search.svg"
+            icon.color: AppPalette.text
+            onClicked: bar.searchRequested()
+            ToolTip.visible: hovered
+            ToolTip.text: "Search Scriptures"
         }
         Item { Layout.fillWidth: true }
         ToolButton {

@@ -22,6 +22,8 @@ Item {
     readonly property var tiles: [
         { key: "translations", icon: "translate", title: "Translations", subtitle: TranslationController.activeTranslation,
           color: dark ? shade(Material.DeepOrange, Material.ShadeA200) : shade(Material.DeepOrange, Material.Shade500) },
+        { key: "dictionary", icon: "dictionary", title: "Dictionary", subtitle: "Explore lexicon\ndefinitions",
+          color: dark ? shade(Material.Green, Material.Shade400) : shade(Material.Green, Material.Shade600) },
         { key: "font", icon: "text-size", title: "Change Font", subtitle: FontProvider.fontFamily,
           color: dark ? shade(Material.LightBlue, Material.Shade500) : shade(Material.Blue, Material.Shade800) },
         { key: "theme", icon: "palette", title: "Change Theme", subtitle: dark ? "Dark" : "Light",
@@ -47,6 +49,7 @@ Item {
     function activate(tile) {
         switch (tile.key) {
         case "translations": translationsPage.open(); break
+        case "dictionary": dictionaryLoader.active = true; dictionaryLoader.item.page.open(); break
         case "font": fontPicker.open(); break
         case "theme": ThemeController.toggleTheme(); break
         case "shortcuts": shortcutsSheet.open(); break
@@ -380,6 +383,23 @@ Item {
 
     UpdateAvailableDialog {
         id: updateDialog
+    }
+
+    // Built the first time the tile is tapped: the lexicon loads only then.
+    Loader {
+        id: dictionaryLoader
+        objectName: "dictionaryLoader"
+        active: false
+        // A Loader builds items only: the page is a popup, so it rides in one.
+        sourceComponent: Item {
+            readonly property alias page: page
+            DictionaryScreen {
+                id: page
+                parent: Overlay.overlay
+            }
+            // Set from out here: inside the page the name is its own property.
+            Component.onCompleted: page.snackbar = snackbar
+        }
     }
 
     TranslationsPage {

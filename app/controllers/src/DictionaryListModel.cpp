@@ -1,0 +1,83 @@
+#include "tessarine/app/DictionaryListModel.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace tessarine {
+
+DictionaryListModel::DictionaryListModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
+
+int DictionaryListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_shown;
+}
+
+QVariant DictionaryListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const LexiconEntry &entry = m_all[m_filtered[index.row()]];
+    switch (role) {
+    case StrongsRole: return entry.strongs;
+    case WordRole: return entry.word;
+    case GlossRole: return entry.gloss;
+    case LanguageRole: return entry.language;
+    case TitleRole: return titleFor(entry);
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> DictionaryListModel::roleNames() const
+{
+    return {
+        {StrongsRole, "strongs"},
+        {WordRole, "word"},
+        {GlossRole, "gloss"},
+        {LanguageRole, "language"},
+        {TitleRole, "title"},
+    };
+}
+
+void DictionaryListModel::setEntries(QList<LexiconEntry> entries)
+{
+    QList<int> all(entries.size());
+    std::iota(all.begin(), all.end(), 0);
+    m_all = std::move(entries);
+    setFiltered(std::move(all));
+}
+
+void DictionaryListModel::setFiltered(QList<int> rows)
+{
+    Q_ASSERT(std::all_of(rows.cbegin(), rows.cend(), [this](int row) { return row >= 0 && row < m_all.size(); }));
+    beginResetModel();
+    m_filtered = std::move(rows);
+    m_shown = int(std::min<qsizetype>(kPageSize, m_filtered.size()));
+    endResetModel();
+    emit countChanged();
+}
+
+void DictionaryListModel::seeMore()
+{
+    const int next = int(std::min<qsizetype>(qsizetype(m_shown) + kPageSize, m_filtered.size()));
+    if (next == m_shown)
+        return;
+    beginInsertRows({}, m_shown, next - 1);
+    m_shown = next;
+    endInsertRows();
+    emit countChanged();
+}
+
+QVariantMap DictionaryListModel::entryAt(int row) const
+{
+    return row >= 0 && row < m_shown ? m_all[m_filtered[row]].toVariantMap() : QVariantMap();
+}
+
+QString DictionaryListModel::titleFor(const LexiconEntry &entry)
+{
+    return entry.strongs + QStringLiteral("  •  ") + entry.word;
+}
+
+} // namespace tessarine
