@@ -1,6 +1,7 @@
 #include "AppContext.h"
 #include "InstallMeasurement.h"
 #include "Measurement.h"
+#include "SearchMeasurement.h"
 
 #include "tessarine/util/AppPaths.h"
 #include "tessarine/util/AppSettings.h"
@@ -101,6 +102,8 @@ int main(int argc, char *argv[])
             const QString mode = qEnvironmentVariable("TESSARINE_MEASURE");
             if (mode == QLatin1String("install"))
                 measurement = std::make_unique<tessarine::InstallMeasurement>(window, &context);
+            else if (mode == QLatin1String("search"))
+                measurement = std::make_unique<tessarine::SearchMeasurement>(window, context.bibleLogic());
             else if (mode == QLatin1String("split"))
                 measurement = std::make_unique<tessarine::Measurement>(window, context.bibleLogic(), startedAt,
                                                                        context.secondaryPane());

@@ -146,10 +146,52 @@ TEST(DictionaryFilter, MatchesCodeWordOrGlossIgnoringCaseAndAccents)
         const qsizetype before = held.count();
         logic.setQuery(c.query);
         EXPECT_EQ(logic.query(), c.query.toLower());
-        ASSERT_EQ(held.count(), before + 1) << "every new query starts a pass";
-        held.run(before);
+        // A query found before comes back without a pass.
+        if (held.count() > before)
+            held.run(before);
+        else
+            QCoreApplication::processEvents();
         EXPECT_EQ(codesFiltered(*logic.hebrew()), c.hebrew);
         EXPECT_EQ(codesFiltered(*logic.greek()), c.greek);
+    }
+}
+
+// Typing on narrows what was found; taking letters back finds it again
+// without a pass; and either way the tabs hold what a fresh filter finds.
+TEST(DictionaryFilter, TypingOnNarrowsAndTakingLettersBackReusesWhatWasFound)
+{
+    HeldJobs held;
+    DictionaryLogic logic(sourceOf(smallLexicon()), held.runner());
+    logic.load();
+    held.run(0);
+    const auto filterFresh = [](const QString &query) {
+        HeldJobs fresh;
+        DictionaryLogic other(sourceOf(smallLexicon()), fresh.runner());
+        other.load();
+        fresh.run(0);
+        if (!query.isEmpty()) {
+            other.setQuery(query);
+            fresh.run(1);
+        }
+        return codesFiltered(*other.hebrew()) + codesFiltered(*other.greek());
+    };
+    const struct
+    {
+        const char *query;
+        bool pass;
+    } steps[] = {{"a", true}, {"ag", true}, {"aga", true}, {"ag", false}, {"a", false},
+                 {"ag", false}, {"agap", true}, {"", true}, {"agap", false}};
+    for (const auto &step : steps) {
+        const QString query = QString::fromLatin1(step.query);
+        SCOPED_TRACE(step.query);
+        const qsizetype before = held.count();
+        logic.setQuery(query);
+        EXPECT_EQ(held.count() > before, step.pass);
+        if (held.count() > before)
+            held.run(before);
+        else
+            QCoreApplication::processEvents();
+        EXPECT_EQ(codesFiltered(*logic.hebrew()) + codesFiltered(*logic.greek()), filterFresh(query));
     }
 }
 

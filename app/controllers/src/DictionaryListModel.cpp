@@ -24,6 +24,7 @@ QVariant DictionaryListModel::data(const QModelIndex &index, int role) const
     case StrongsRole: return entry.strongs;
     case WordRole: return entry.word;
     case GlossRole: return entry.gloss;
+    case SubtitleRole: return subtitleFor(entry);
     case LanguageRole: return entry.language;
     case TitleRole: return titleFor(entry);
     default: return {};
@@ -38,6 +39,7 @@ QHash<int, QByteArray> DictionaryListModel::roleNames() const
         {GlossRole, "gloss"},
         {LanguageRole, "language"},
         {TitleRole, "title"},
+        {SubtitleRole, "subtitle"},
     };
 }
 
@@ -52,10 +54,25 @@ void DictionaryListModel::setEntries(QList<LexiconEntry> entries)
 void DictionaryListModel::setFiltered(QList<int> rows)
 {
     Q_ASSERT(std::all_of(rows.cbegin(), rows.cend(), [this](int row) { return row >= 0 && row < m_all.size(); }));
-    beginResetModel();
-    m_filtered = std::move(rows);
-    m_shown = int(std::min<qsizetype>(kPageSize, m_filtered.size()));
-    endResetModel();
+    // The rows in view are told what changed rather than rebuilt: a
+    // keystroke then costs new texts in the rows already there.
+    const int before = m_shown;
+    const int after = int(std::min<qsizetype>(kPageSize, rows.size()));
+    if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        m_filtered = std::move(rows);
+        m_shown = after;
+        endRemoveRows();
+    } else if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        m_filtered = std::move(rows);
+        m_shown = after;
+        endInsertRows();
+    } else {
+        m_filtered = std::move(rows);
+    }
+    if (std::min(before, after) > 0)
+        emit dataChanged(index(0), index(std::min(before, after) - 1));
     emit countChanged();
 }
 
@@ -73,6 +90,24 @@ void DictionaryListModel::seeMore()
 QVariantMap DictionaryListModel::entryAt(int row) const
 {
     return row >= 0 && row < m_shown ? m_all[m_filtered[row]].toVariantMap() : QVariantMap();
+}
+
+QString DictionaryListModel::subtitleFor(const LexiconEntry &entry)
+{
+    // A row shows two lines of the gloss at most; laying out the whole of a
+    // long gloss to cut it there would cost more than the rest of the row.
+    constexpr qsizetype kLineLimit = 400;
+    const QStringList lines = entry.gloss.split(QLatin1Char('\n'));
+    QStringList kept;
+    for (const QString &line : lines) {
+        kept << line.left(kLineLimit);
+        if (kept.size() == 2)
+            break;
+    }
+    QString out = kept.join(QLatin1Char('\n'));
+    if (kept.size() < lines.size() || out.size() < entry.gloss.size())
+        out += QStringLiteral("…");
+    return out;
 }
 
 QString DictionaryListModel::titleFor(const LexiconEntry &entry)

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <algorithm>
+
 namespace tessarine {
 
 namespace {
@@ -49,17 +51,21 @@ struct DictionaryLogic::Index
 
         // Positions of the entries that pass; absent when the pass was
         // overtaken before it finished.
+        // Positions among candidates (every entry when absent) that pass.
         std::optional<QList<int>> matching(const QString &query, const QString &foldedQuery,
-                                           const std::atomic<quint64> &latest, quint64 generation) const
+                                           const std::atomic<quint64> &latest, quint64 generation,
+                                           const std::optional<QList<int>> &candidates) const
         {
             QList<int> rows;
-            for (qsizetype i = 0; i < keys.size(); ++i) {
+            const qsizetype n = candidates ? candidates->size() : keys.size();
+            for (qsizetype k = 0; k < n; ++k) {
                 // Checked now and then rather than per entry: the atomic
                 // read costs more than a short gloss comparison.
-                if (i % 512 == 0 && latest.load(std::memory_order_relaxed) != generation)
+                if (k % 512 == 0 && latest.load(std::memory_order_relaxed) != generation)
                     return std::nullopt;
+                const int i = candidates ? candidates->at(k) : int(k);
                 if (matches(keys[i], query, foldedQuery))
-                    rows.append(int(i));
+                    rows.append(i);
             }
             return rows;
         }
@@ -128,6 +134,7 @@ void DictionaryLogic::load()
 void DictionaryLogic::indexLoaded(std::shared_ptr<const Index> index)
 {
     m_index = std::move(index);
+    m_recent.clear();
     m_hebrew.setEntries(m_index ? m_index->hebrew.entries : QList<LexiconEntry>());
     m_greek.setEntries(m_index ? m_index->greek.entries : QList<LexiconEntry>());
     // A query typed while the lexicon was loading still has to be applied;
@@ -143,30 +150,68 @@ void DictionaryLogic::indexLoaded(std::shared_ptr<const Index> index)
 void DictionaryLogic::startFilter()
 {
     const quint64 generation = m_generation->fetch_add(1) + 1;
-    m_run([self = QPointer<DictionaryLogic>(this), index = m_index, latest = m_generation, generation,
-           query = m_query, foldedQuery = fold(m_query)] {
-        std::optional<QList<int>> hebrewRows = index->hebrew.matching(query, foldedQuery, *latest, generation);
+    const QString query = m_query;
+    const QString foldedQuery = fold(query);
+
+    // Found before: shown again without a pass.
+    for (const Result &seen : std::as_const(m_recent)) {
+        if (seen.query == query) {
+            QMetaObject::invokeMethod(
+                this, [this, generation, seen] { applyFilter(generation, seen.query, seen.hebrew, seen.greek); },
+                Qt::QueuedConnection);
+            return;
+        }
+    }
+    // The smallest earlier result the new query can only narrow. A query
+    // that folds to nothing matched without folding, so it cannot stand
+    // for the folded matches of a longer one.
+    std::optional<QList<int>> hebrewCandidates;
+    std::optional<QList<int>> greekCandidates;
+    qsizetype best = -1;
+    for (const Result &seen : std::as_const(m_recent)) {
+        if (seen.query.isEmpty() || !query.contains(seen.query) || fold(seen.query).isEmpty())
+            continue;
+        const qsizetype size = seen.hebrew.size() + seen.greek.size();
+        if (best < 0 || size < best) {
+            best = size;
+            hebrewCandidates = seen.hebrew;
+            greekCandidates = seen.greek;
+        }
+    }
+
+    m_run([self = QPointer<DictionaryLogic>(this), index = m_index, latest = m_generation, generation, query,
+           foldedQuery, hebrewCandidates, greekCandidates] {
+        std::optional<QList<int>> hebrewRows =
+            index->hebrew.matching(query, foldedQuery, *latest, generation, hebrewCandidates);
         if (!hebrewRows)
             return;
-        std::optional<QList<int>> greekRows = index->greek.matching(query, foldedQuery, *latest, generation);
+        std::optional<QList<int>> greekRows =
+            index->greek.matching(query, foldedQuery, *latest, generation, greekCandidates);
         if (!greekRows)
             return;
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, generation, hebrewRows = std::move(*hebrewRows), greekRows = std::move(*greekRows)]() mutable {
+            [self, generation, query, hebrewRows = std::move(*hebrewRows), greekRows = std::move(*greekRows)]() mutable {
                 if (self)
-                    self->applyFilter(generation, std::move(hebrewRows), std::move(greekRows));
+                    self->applyFilter(generation, query, std::move(hebrewRows), std::move(greekRows));
             },
             Qt::QueuedConnection);
     });
 }
 
-void DictionaryLogic::applyFilter(quint64 generation, QList<int> hebrewRows, QList<int> greekRows)
+void DictionaryLogic::applyFilter(quint64 generation, const QString &query, QList<int> hebrewRows,
+                                  QList<int> greekRows)
 {
     // A pass can finish after a newer one on another worker; only the
     // newest may reach the tabs.
     if (generation != m_generation->load())
         return;
+    constexpr qsizetype kRecent = 24;
+    m_recent.erase(std::remove_if(m_recent.begin(), m_recent.end(), [&](const Result &r) { return r.query == query; }),
+                   m_recent.end());
+    m_recent.prepend({query, hebrewRows, greekRows});
+    if (m_recent.size() > kRecent)
+        m_recent.removeLast();
     m_hebrew.setFiltered(std::move(hebrewRows));
     m_greek.setFiltered(std::move(greekRows));
     setLoading(false);

@@ -37,7 +37,11 @@ Popup {
         NumberAnimation { property: "scale"; from: 0.96; to: 1; duration: 200; easing.type: Easing.OutCubic }
     }
     exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 } }
-    onOpened: searchField.forceActiveFocus()
+    onOpened: {
+        PageCover.cover()
+        searchField.forceActiveFocus()
+    }
+    onAboutToHide: PageCover.uncover()
 
     DictionaryLogic {
         id: logic
@@ -156,6 +160,9 @@ Popup {
             visible: tab.model.filteredCount > 0
             model: tab.model
             clip: true
+            // Every keystroke replaces the rows: reusing them keeps a keystroke
+            // within a frame.
+            reuseItems: true
             ScrollBar.vertical: ScrollBar {}
             delegate: EntryRow {
                 onClicked: sheet.show(tab.model.entryAt(index), FontProvider.fontFamily)
@@ -181,7 +188,7 @@ Popup {
         required property int index
         required property string strongs
         required property string title
-        required property string gloss
+        required property string subtitle
         required property string language
 
         objectName: "dictRow_" + strongs
@@ -207,7 +214,7 @@ Popup {
                 Label {
                     objectName: "rowGloss"
                     Layout.fillWidth: true
-                    text: row.gloss
+                    text: row.subtitle
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     maximumLineCount: 2

@@ -14,6 +14,8 @@ Item {
         id: stack
         objectName: "routerStack"
         anchors.fill: parent
+        // Under a full-window page there is nothing to draw.
+        visible: !PageCover.covered
         initialItem: AppRouter.route === AppRouter.Onboarding ? onboarding
                      : AppRouter.route === AppRouter.Setup ? setup : mainScreen
     }

@@ -36,6 +36,9 @@ Popup {
         logic.loadBooks()
         field.forceActiveFocus()
     }
+    // The screens under it come back as it starts to leave.
+    onOpened: PageCover.cover()
+    onAboutToHide: PageCover.uncover()
     onClosed: logic.close()
 
     SearchLogic {

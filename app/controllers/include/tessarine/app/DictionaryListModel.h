@@ -29,6 +29,8 @@ public:
         LanguageRole,
         // "<strongs>  •  <word>".
         TitleRole,
+        // The gloss's first two lines, which is all a row shows.
+        SubtitleRole,
     };
     Q_ENUM(Role)
 
@@ -57,6 +59,7 @@ public:
     Q_INVOKABLE QVariantMap entryAt(int row) const;
 
     static QString titleFor(const LexiconEntry &entry);
+    static QString subtitleFor(const LexiconEntry &entry);
 
 signals:
     void countChanged();

@@ -87,7 +87,7 @@ private:
 
     void indexLoaded(std::shared_ptr<const Index> index);
     void startFilter();
-    void applyFilter(quint64 generation, QList<int> hebrewRows, QList<int> greekRows);
+    void applyFilter(quint64 generation, const QString &query, QList<int> hebrewRows, QList<int> greekRows);
     void setLoading(bool on);
 
     EntrySource m_source;
@@ -100,6 +100,17 @@ private:
     // The generation of the newest filter pass; workers read it to give up
     // early on a pass already overtaken.
     std::shared_ptr<std::atomic<quint64>> m_generation;
+
+    // The last few results. Typing on only narrows a result already found
+    // (an entry holding "aga" holds "ag"), and taking letters back finds
+    // the earlier result whole, so most keystrokes look at few entries.
+    struct Result
+    {
+        QString query;
+        QList<int> hebrew;
+        QList<int> greek;
+    };
+    QList<Result> m_recent;
 };
 
 } // namespace tessarine

@@ -1,0 +1,178 @@
+#include "SearchMeasurement.h"
+
+#include "tessarine/app/BibleScreenLogic.h"
+#include "tessarine/app/DictionaryLogic.h"
+#include "tessarine/app/SearchLogic.h"
+
+#include <QCoreApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace tessarine {
+
+namespace {
+
+constexpr int kRounds = 20;
+// Between rounds, so one round's painting never lands in the next one's time.
+constexpr int kPauseMs = 150;
+
+double median(QList<double> values)
+{
+    if (values.isEmpty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+double longest(const QList<double> &values)
+{
+    return values.isEmpty() ? -1 : *std::max_element(values.cbegin(), values.cend());
+}
+
+QObject *findIn(QObject *root, const char *name)
+{
+    return root ? root->findChild<QObject *>(QString::fromLatin1(name)) : nullptr;
+}
+
+} // namespace
+
+SearchMeasurement::SearchMeasurement(QQuickWindow *window, BibleScreenLogic *logic, QObject *parent)
+    : QObject(parent)
+    , m_window(window)
+    , m_logic(logic)
+{
+    for (int i = 0; i < kRounds; ++i)
+        m_queries << QStringLiteral("love");
+    for (int i = 0; i < kRounds; ++i)
+        m_queries << QStringLiteral("the");
+    // Typing "agape" and taking it back again, four times over: each edit
+    // filters all the entries again.
+    const QStringList typing{QStringLiteral("a"), QStringLiteral("ag"), QStringLiteral("aga"), QStringLiteral("agap"),
+                             QStringLiteral("agape")};
+    for (int round = 0; round < 2; ++round) {
+        m_edits += typing;
+        for (auto it = typing.crbegin() + 1; it != typing.crend(); ++it)
+            m_edits << *it;
+        m_edits << QString();
+    }
+    connect(window, &QQuickWindow::frameSwapped, this, &SearchMeasurement::onFrame, Qt::QueuedConnection);
+}
+
+void SearchMeasurement::onFrame()
+{
+    if (m_waitingForFrame) {
+        m_waitingForFrame = false;
+        const double ms = m_clock.nsecsElapsed() / 1e6;
+        if (m_field)
+            m_editMs << ms;
+        else
+            (m_current == QLatin1String("love") ? m_loveMs : m_theMs) << ms;
+        QTimer::singleShot(kPauseMs, this, m_field ? &SearchMeasurement::nextEdit : &SearchMeasurement::nextSearch);
+        return;
+    }
+    if (m_started || m_logic->verseModel()->count() == 0)
+        return;
+    m_started = true;
+    QObject *page = findIn(m_window, "searchPage");
+    if (!page)
+        return fail("no search page");
+    QMetaObject::invokeMethod(page, "open");
+    m_search = qobject_cast<SearchLogic *>(page->property("logic").value<QObject *>());
+    if (!m_search)
+        return fail("no search controller");
+    connect(m_search, &SearchLogic::searchFinished, this, [this] {
+        m_waitingForFrame = true;
+        if (m_window)
+            m_window->update();
+    });
+    QTimer::singleShot(1000, this, &SearchMeasurement::nextSearch);
+}
+
+void SearchMeasurement::nextSearch()
+{
+    if (m_queries.isEmpty()) {
+        openDictionary();
+        return;
+    }
+    m_current = m_queries.takeFirst();
+    m_clock.start();
+    m_search->search(m_current);
+}
+
+void SearchMeasurement::openDictionary()
+{
+    if (QObject *page = findIn(m_window, "searchPage"))
+        QMetaObject::invokeMethod(page, "close");
+    QObject *main = findIn(m_window, "mainScreen");
+    if (!main)
+        return fail("no main screen");
+    QMetaObject::invokeMethod(main, "onTabSelected", Q_ARG(QVariant, QVariant(2)));
+    // The settings screen is built by now; the dictionary on first use.
+    QTimer::singleShot(500, this, [this] {
+        QObject *loader = findIn(m_window, "dictionaryLoader");
+        if (!loader)
+            return fail("no dictionary loader");
+        loader->setProperty("active", true);
+        QObject *holder = loader->property("item").value<QObject *>();
+        QObject *page = holder ? holder->property("page").value<QObject *>() : nullptr;
+        if (!page)
+            return fail("no dictionary page");
+        QMetaObject::invokeMethod(page, "open");
+        m_dictionary = qobject_cast<DictionaryLogic *>(page->property("logic").value<QObject *>());
+        auto *content = page->property("contentItem").value<QQuickItem *>();
+        m_field = content ? content->findChild<QObject *>(QStringLiteral("dictionarySearch")) : nullptr;
+        if (!m_dictionary || !m_field)
+            return fail("no dictionary controller or field");
+        connect(m_dictionary, &DictionaryLogic::filterApplied, this, [this] {
+            m_waitingForFrame = true;
+            if (m_window)
+                m_window->update();
+        });
+        // Wait for the lexicon, then start typing.
+        auto *poll = new QTimer(this);
+        poll->setInterval(50);
+        connect(poll, &QTimer::timeout, this, [this, poll] {
+            if (!m_dictionary || m_dictionary->loading())
+                return;
+            poll->deleteLater();
+            m_waitingForFrame = false;
+            QTimer::singleShot(kPauseMs, this, &SearchMeasurement::nextEdit);
+        });
+        poll->start();
+    });
+}
+
+void SearchMeasurement::nextEdit()
+{
+    if (m_edits.isEmpty()) {
+        finish();
+        return;
+    }
+    m_clock.start();
+    m_field->setProperty("text", m_edits.takeFirst());
+}
+
+void SearchMeasurement::finish()
+{
+    std::printf("search \"love\" submitted to results painted, median of %lld: %.1f ms (longest %.1f ms)\n",
+                static_cast<long long>(m_loveMs.size()), median(m_loveMs), longest(m_loveMs));
+    std::printf("search \"the\" submitted to results painted, median of %lld: %.1f ms (longest %.1f ms)\n",
+                static_cast<long long>(m_theMs.size()), median(m_theMs), longest(m_theMs));
+    std::printf("dictionary edit to filtered list painted, median of %lld: %.1f ms (longest %.1f ms)\n",
+                static_cast<long long>(m_editMs.size()), median(m_editMs), longest(m_editMs));
+    std::fflush(stdout);
+    QCoreApplication::quit();
+}
+
+void SearchMeasurement::fail(const char *what)
+{
+    std::printf("search measurement: %s\n", what);
+    std::fflush(stdout);
+    QCoreApplication::exit(1);
+}
+
+} // namespace tessarine
