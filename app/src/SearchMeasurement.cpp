@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 namespace tessarine {
@@ -60,20 +61,47 @@ SearchMeasurement::SearchMeasurement(QQuickWindow *window, BibleScreenLogic *log
         m_edits << QString();
     }
     connect(window, &QQuickWindow::frameSwapped, this, &SearchMeasurement::onFrame, Qt::QueuedConnection);
+    // Only a frame synchronised after the change can show it: a frame already
+    // being drawn when the change lands does not count. Both run on the
+    // render thread (the GUI thread is blocked during synchronisation).
+    connect(
+        window, &QQuickWindow::beforeSynchronizing, this,
+        [this] {
+            int expected = WaitSync;
+            m_phase.compare_exchange_strong(expected, WaitSwap);
+        },
+        Qt::DirectConnection);
+    connect(
+        window, &QQuickWindow::frameSwapped, this,
+        [this] {
+            int expected = WaitSwap;
+            if (!m_phase.compare_exchange_strong(expected, Idle))
+                return;
+            m_swappedNs = m_clock.nsecsElapsed();
+            QMetaObject::invokeMethod(this, &SearchMeasurement::recordFrame, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
+}
+
+void SearchMeasurement::changeApplied()
+{
+    m_phase = WaitSync;
+    if (m_window)
+        m_window->update();
+}
+
+void SearchMeasurement::recordFrame()
+{
+    const double ms = m_swappedNs / 1e6;
+    if (m_field)
+        m_editMs << ms;
+    else
+        (m_current == QLatin1String("love") ? m_loveMs : m_theMs) << ms;
+    QTimer::singleShot(kPauseMs, this, m_field ? &SearchMeasurement::nextEdit : &SearchMeasurement::nextSearch);
 }
 
 void SearchMeasurement::onFrame()
 {
-    if (m_waitingForFrame) {
-        m_waitingForFrame = false;
-        const double ms = m_clock.nsecsElapsed() / 1e6;
-        if (m_field)
-            m_editMs << ms;
-        else
-            (m_current == QLatin1String("love") ? m_loveMs : m_theMs) << ms;
-        QTimer::singleShot(kPauseMs, this, m_field ? &SearchMeasurement::nextEdit : &SearchMeasurement::nextSearch);
-        return;
-    }
     if (m_started || m_logic->verseModel()->count() == 0)
         return;
     m_started = true;
@@ -84,11 +112,7 @@ void SearchMeasurement::onFrame()
     m_search = qobject_cast<SearchLogic *>(page->property("logic").value<QObject *>());
     if (!m_search)
         return fail("no search controller");
-    connect(m_search, &SearchLogic::searchFinished, this, [this] {
-        m_waitingForFrame = true;
-        if (m_window)
-            m_window->update();
-    });
+    connect(m_search, &SearchLogic::searchFinished, this, &SearchMeasurement::changeApplied);
     QTimer::singleShot(1000, this, &SearchMeasurement::nextSearch);
 }
 
@@ -127,11 +151,7 @@ void SearchMeasurement::openDictionary()
         m_field = content ? content->findChild<QObject *>(QStringLiteral("dictionarySearch")) : nullptr;
         if (!m_dictionary || !m_field)
             return fail("no dictionary controller or field");
-        connect(m_dictionary, &DictionaryLogic::filterApplied, this, [this] {
-            m_waitingForFrame = true;
-            if (m_window)
-                m_window->update();
-        });
+        connect(m_dictionary, &DictionaryLogic::filterApplied, this, &SearchMeasurement::changeApplied);
         // Wait for the lexicon, then start typing.
         auto *poll = new QTimer(this);
         poll->setInterval(50);
@@ -139,7 +159,7 @@ void SearchMeasurement::openDictionary()
             if (!m_dictionary || m_dictionary->loading())
                 return;
             poll->deleteLater();
-            m_waitingForFrame = false;
+            m_phase = Idle;
             QTimer::singleShot(kPauseMs, this, &SearchMeasurement::nextEdit);
         });
         poll->start();

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <atomic>
+
 class QQuickWindow;
 
 namespace tessarine {
@@ -30,6 +32,8 @@ public:
 
 private:
     void onFrame();
+    void changeApplied();
+    void recordFrame();
     void nextSearch();
     void openDictionary();
     void nextEdit();
@@ -45,7 +49,9 @@ private:
     QStringList m_queries;
     QStringList m_edits;
     QString m_current;
-    bool m_waitingForFrame = false;
+    enum Phase { Idle, WaitSync, WaitSwap };
+    std::atomic<int> m_phase{Idle};
+    std::atomic<qint64> m_swappedNs{0};
     QElapsedTimer m_clock;
     QList<double> m_loveMs;
     QList<double> m_theMs;

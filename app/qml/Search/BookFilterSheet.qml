@@ -18,6 +18,7 @@ BottomSheet {
         field.text = ""
         names = logic.filterOptions("")
         open()
+        field.forceActiveFocus()
     }
 
     RowLayout {
