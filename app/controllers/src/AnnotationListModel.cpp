@@ -1,0 +1,120 @@
+#include "tessarine/app/AnnotationListModel.h"
+
+#include <QVariantList>
+
+namespace tessarine {
+
+namespace {
+
+bool sameKeys(const QList<AnnotationRow> &a, const QList<AnnotationRow> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a.at(i).key != b.at(i).key)
+            return false;
+    }
+    return true;
+}
+
+// The position of the one row that shorter lacks, when longer is shorter
+// with exactly one row more (and every shared row unchanged); -1 otherwise.
+qsizetype singleRemoval(const QList<AnnotationRow> &longer, const QList<AnnotationRow> &shorter)
+{
+    if (longer.size() != shorter.size() + 1)
+        return -1;
+    qsizetype gap = 0;
+    while (gap < shorter.size() && longer.at(gap) == shorter.at(gap))
+        ++gap;
+    for (qsizetype i = gap; i < shorter.size(); ++i) {
+        if (!(longer.at(i + 1) == shorter.at(i)))
+            return -1;
+    }
+    return gap;
+}
+
+} // namespace
+
+AnnotationListModel::AnnotationListModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
+
+int AnnotationListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant AnnotationListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const AnnotationRow &r = m_rows.at(index.row());
+    switch (role) {
+    case KeyRole: return r.key;
+    case KindRole: return r.kind;
+    case ReferenceRole: return r.reference;
+    case HighlightColorRole: return r.highlightColor;
+    case NoteRole: return r.note;
+    case TagsRole: return r.tags;
+    case VerseTextRole: return r.verseText;
+    case BookRole: return r.book;
+    case ChapterRole: return r.chapter;
+    case VersesRole: {
+        QVariantList verses;
+        verses.reserve(r.verses.size());
+        for (int v : r.verses)
+            verses.append(v);
+        return verses;
+    }
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> AnnotationListModel::roleNames() const
+{
+    return {{KeyRole, "key"},
+            {KindRole, "kind"},
+            {ReferenceRole, "reference"},
+            {HighlightColorRole, "highlightColor"},
+            {NoteRole, "note"},
+            {TagsRole, "tags"},
+            {VerseTextRole, "verseText"},
+            {BookRole, "book"},
+            {ChapterRole, "chapter"},
+            {VersesRole, "verses"}};
+}
+
+const AnnotationRow *AnnotationListModel::rowAt(int index) const
+{
+    return index >= 0 && index < m_rows.size() ? &m_rows.at(index) : nullptr;
+}
+
+void AnnotationListModel::setRows(QList<AnnotationRow> rows)
+{
+    if (sameKeys(m_rows, rows)) {
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (m_rows.at(i) == rows.at(i))
+                continue;
+            m_rows[i] = std::move(rows[i]);
+            const QModelIndex at = index(int(i));
+            emit dataChanged(at, at);
+        }
+        return;
+    }
+    if (const qsizetype gone = singleRemoval(m_rows, rows); gone >= 0) {
+        beginRemoveRows({}, int(gone), int(gone));
+        m_rows.removeAt(gone);
+        endRemoveRows();
+        emit countChanged();
+        return;
+    }
+    const qsizetype before = m_rows.size();
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+    if (m_rows.size() != before)
+        emit countChanged();
+}
+
+} // namespace tessarine

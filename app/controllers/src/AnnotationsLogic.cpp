@@ -1,0 +1,393 @@
+#include "tessarine/app/AnnotationsLogic.h"
+
+#include "tessarine/bible/BibleDatabase.h"
+#include "tessarine/text/VerseMarkup.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <climits>
+#include <tuple>
+
+namespace tessarine {
+
+// The lower-cased text a reader sees for verses, read from the database the
+// first time a search needs it. Records rarely change while the screen is
+// open, so every keystroke after the first searches memory only.
+class VisibleVerseTexts
+{
+public:
+    explicit VisibleVerseTexts(BibleDatabase *database) : m_database(database) {}
+
+    // The visible text of the record's verses, joined by spaces, in the
+    // record's translation (the KJV when it names none). "" without a
+    // database or for verses the translation lacks.
+    QString of(const VerseAction &action)
+    {
+        if (!m_database)
+            return {};
+        const QString translation =
+            action.translationKey().value_or(QString()).isEmpty() ? QStringLiteral("KJV") : *action.translationKey();
+        QStringList parts;
+        for (int verse : action.verses())
+            parts << one(translation, action.book(), action.chapter(), verse);
+        return parts.join(QLatin1Char(' '));
+    }
+
+private:
+    QString one(const QString &translation, const QString &book, int chapter, int verse)
+    {
+        const QString key = translation + QLatin1Char('|') + book + QLatin1Char('|') + QString::number(chapter) +
+                            QLatin1Char('|') + QString::number(verse);
+        {
+            QMutexLocker lock(&m_mutex);
+            const auto it = m_texts.constFind(key);
+            if (it != m_texts.constEnd())
+                return *it;
+        }
+        // Read outside the lock: two workers reading the same verse at once
+        // costs one extra lookup, holding the lock over disk costs every other one.
+        const auto text = m_database->getVerseText(book, chapter, verse, translation);
+        const QString visible = text ? VerseMarkup::visibleText(*text).toLower() : QString();
+        QMutexLocker lock(&m_mutex);
+        m_texts.insert(key, visible);
+        return visible;
+    }
+
+    BibleDatabase *m_database;
+    QMutex m_mutex;
+    QHash<QString, QString> m_texts;
+};
+
+namespace {
+
+using Kind = AnnotationsLogic::Kind;
+
+// Everything a derivation reads, copied so a worker never touches the store.
+struct Inputs
+{
+    QList<VerseActionProvider::Entry> entries;
+    Kind kind;
+    QString query;
+    QString tagFilter;
+    bool byReference;
+};
+
+bool isOfKind(const VerseAction &action, Kind kind)
+{
+    switch (kind) {
+    case Kind::Bookmark: return action.hasBookmark();
+    case Kind::Highlight: return action.hasHighlight();
+    case Kind::Note: return action.hasNote();
+    }
+    return false;
+}
+
+bool passesTagFilter(const VerseAction &action, Kind kind, const QString &tag)
+{
+    if (tag.isEmpty())
+        return true;
+    const QStringList tags = action.tags().value_or(QStringList());
+    // Untagged bookmarks were never meant to be sorted by tag; the filter
+    // only narrows the bookmarks someone did tag.
+    if (kind == Kind::Bookmark && tags.isEmpty())
+        return true;
+    return tags.contains(tag);
+}
+
+bool matchesQuery(const VerseAction &action, Kind kind, const QString &query, VisibleVerseTexts &visible)
+{
+    if (query.isEmpty())
+        return true;
+    if (action.book().toLower().contains(query) || QString::number(action.chapter()).contains(query))
+        return true;
+    for (int verse : action.verses()) {
+        if (QString::number(verse).contains(query))
+            return true;
+    }
+    if (action.savedVerseText().value_or(QString()).toLower().contains(query))
+        return true;
+    if (kind == Kind::Note && action.note().value_or(QString()).toLower().contains(query))
+        return true;
+    for (const QString &tag : action.tags().value_or(QStringList())) {
+        if (tag.toLower().contains(query))
+            return true;
+    }
+    // The saved text is whatever the verse read when it was marked, with its
+    // markup; readers search for the words they see.
+    return kind != Kind::Note && visible.of(action).contains(query);
+}
+
+QList<AnnotationRow> derive(const Inputs &in, VisibleVerseTexts &visible)
+{
+    QList<const VerseActionProvider::Entry *> kept;
+    for (const auto &entry : in.entries) {
+        const VerseAction &a = entry.second;
+        if (isOfKind(a, in.kind) && passesTagFilter(a, in.kind, in.tagFilter) &&
+            matchesQuery(a, in.kind, in.query, visible))
+            kept.append(&entry);
+    }
+    // Newest first; by reference, records on the same first verse stay newest first too.
+    std::reverse(kept.begin(), kept.end());
+    if (in.byReference) {
+        const auto position = [](const VerseAction &a) {
+            // Books no canonical list knows go after Revelation.
+            return std::tuple(BibleDatabase::getCanonicalIndex(a.book()).value_or(INT_MAX), a.chapter(),
+                              a.firstVerse().value_or(0));
+        };
+        std::stable_sort(kept.begin(), kept.end(), [&position](const auto *x, const auto *y) {
+            return position(x->second) < position(y->second);
+        });
+    }
+
+    const QString kindWord = AnnotationsLogic::kindWord(in.kind);
+    QList<AnnotationRow> rows;
+    rows.reserve(kept.size());
+    for (const auto *entry : kept) {
+        const VerseAction &a = entry->second;
+        rows.append(AnnotationRow{entry->first, kindWord, AnnotationsLogic::referenceText(a),
+                                  a.highlightColor().value_or(QString()), a.note().value_or(QString()),
+                                  a.tags().value_or(QStringList()),
+                                  VerseMarkup::cleanForAnnotation(a.savedVerseText().value_or(QString())), a.book(),
+                                  a.chapter(), a.verses()});
+    }
+    return rows;
+}
+
+} // namespace
+
+AnnotationsLogic::AnnotationsLogic(VerseActionProvider *actions, BibleDatabase *database, QString websiteUrl,
+                                   Kind kind, QObject *parent)
+    : QObject(parent)
+    , m_actions(actions)
+    , m_database(database)
+    , m_websiteUrl(std::move(websiteUrl))
+    , m_kind(kind)
+    , m_model(new AnnotationListModel(this))
+    , m_visibleTexts(std::make_shared<VisibleVerseTexts>(database))
+{
+    connect(m_actions, &VerseActionProvider::changed, this, [this] {
+        if (!m_holdRefresh)
+            refresh();
+    });
+    refresh();
+}
+
+AnnotationsLogic::~AnnotationsLogic() = default;
+
+QString AnnotationsLogic::sort() const
+{
+    return QString::fromLatin1(m_sort == Sort::Default ? kDefaultSort : kReferenceSort);
+}
+
+QStringList AnnotationsLogic::sortOptions()
+{
+    return {QString::fromLatin1(kDefaultSort), QString::fromLatin1(kReferenceSort)};
+}
+
+QString AnnotationsLogic::kindWord(Kind kind)
+{
+    switch (kind) {
+    case Kind::Bookmark: return QStringLiteral("bookmark");
+    case Kind::Highlight: return QStringLiteral("highlight");
+    case Kind::Note: return QStringLiteral("note");
+    }
+    return {};
+}
+
+QString AnnotationsLogic::hint() const
+{
+    const int n = matchCount();
+    const QString word = kindWord(m_kind);
+    if (n == 0)
+        return QStringLiteral("Search %1s").arg(word);
+    if (n == 1)
+        return QStringLiteral("Search 1 %1").arg(word);
+    return QStringLiteral("Search %1 %2s").arg(n).arg(word);
+}
+
+QString AnnotationsLogic::emptyTitle() const
+{
+    switch (m_kind) {
+    case Kind::Bookmark: return QStringLiteral("No Bookmarks Yet");
+    case Kind::Highlight: return QStringLiteral("No Highlights Yet");
+    case Kind::Note: return QStringLiteral("No Notes Yet");
+    }
+    return {};
+}
+
+QString AnnotationsLogic::emptyMessage() const
+{
+    switch (m_kind) {
+    case Kind::Bookmark:
+        return QStringLiteral("Bookmarks are a great way to save the portions of scripture that you want to revisit "
+                              "later. Add some, and they’ll show up here.");
+    case Kind::Highlight: return QStringLiteral("Tap on a verse and choose a color to highlight it.");
+    case Kind::Note: return QStringLiteral("Add personal reflections — they’ll appear here instantly.");
+    }
+    return {};
+}
+
+QString AnnotationsLogic::referenceText(const VerseAction &action)
+{
+    QStringList verses;
+    for (int verse : action.verses())
+        verses << QString::number(verse);
+    QString text = QStringLiteral("%1 %2:%3%4")
+                       .arg(action.book())
+                       .arg(action.chapter())
+                       .arg(verses.join(QLatin1Char(',')), action.rangeText().value_or(QString()));
+    if (action.translationKey())
+        text += QStringLiteral(" (%1)").arg(*action.translationKey());
+    return text;
+}
+
+void AnnotationsLogic::setKind(Kind kind)
+{
+    if (kind == m_kind)
+        return;
+    m_kind = kind;
+    emit kindChanged();
+    refresh();
+}
+
+void AnnotationsLogic::setQuery(const QString &text)
+{
+    const QString query = text.toLower();
+    if (query == m_query)
+        return;
+    m_query = query;
+    emit queryChanged();
+    refresh();
+}
+
+void AnnotationsLogic::setSort(const QString &option)
+{
+    Sort sort;
+    if (option == QLatin1String(kDefaultSort))
+        sort = Sort::Default;
+    else if (option == QLatin1String(kReferenceSort))
+        sort = Sort::Reference;
+    else
+        return;
+    if (sort == m_sort)
+        return;
+    m_sort = sort;
+    emit sortChanged();
+    refresh();
+}
+
+void AnnotationsLogic::setTagFilter(const QString &tag)
+{
+    if (tag == m_tagFilter)
+        return;
+    m_tagFilter = tag;
+    emit tagFilterChanged();
+    refresh();
+}
+
+void AnnotationsLogic::toggleTagFilter(const QString &tag)
+{
+    setTagFilter(tag == m_tagFilter ? QString() : tag);
+}
+
+QStringList AnnotationsLogic::availableTags() const
+{
+    QStringList tags = m_actions->globalTags();
+    for (const auto &[key, action] : m_actions->actions()) {
+        if (!isOfKind(action, m_kind))
+            continue;
+        for (const QString &tag : action.tags().value_or(QStringList())) {
+            if (!tags.contains(tag))
+                tags << tag;
+        }
+    }
+    std::stable_sort(tags.begin(), tags.end(), [](const QString &a, const QString &b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    return tags;
+}
+
+bool AnnotationsLogic::deleteRow(int row)
+{
+    const AnnotationRow *shown = m_model->rowAt(row);
+    if (!shown)
+        return false;
+    const auto action = m_actions->actionForKey(shown->key);
+    if (!action)
+        return false;
+    m_holdRefresh = true;
+    for (int verse : action->verses()) {
+        switch (m_kind) {
+        case Kind::Bookmark: m_actions->removeBookmarkFromVerse(action->book(), action->chapter(), verse); break;
+        case Kind::Highlight: m_actions->removeHighlightFromVerse(action->book(), action->chapter(), verse); break;
+        case Kind::Note: m_actions->removeNoteFromVerse(action->book(), action->chapter(), verse); break;
+        }
+    }
+    m_holdRefresh = false;
+    refresh();
+    return true;
+}
+
+QString AnnotationsLogic::copyText(int row)
+{
+    const AnnotationRow *shown = m_model->rowAt(row);
+    if (!shown)
+        return {};
+    const auto action = m_actions->actionForKey(shown->key);
+    if (!action)
+        return {};
+    QString text = referenceText(*action) + QStringLiteral("\n\n") +
+                   VerseMarkup::cleanAnnotationForClipboard(action->savedVerseText().value_or(QString()));
+    if (m_kind == Kind::Note && action->hasNote())
+        text += QStringLiteral("\n\nNote: ") + *action->note();
+    text += QStringLiteral("\n\n") + m_websiteUrl;
+    emit clipboardRequested(text);
+    return text;
+}
+
+void AnnotationsLogic::refresh()
+{
+    const quint64 generation = ++m_generation;
+    Inputs inputs{m_actions->actions(), m_kind, m_query, m_tagFilter, m_sort == Sort::Reference};
+    if (inputs.entries.size() <= kSynchronousLimit) {
+        apply(generation, derive(inputs, *m_visibleTexts));
+        return;
+    }
+    setBusy(true);
+    QThreadPool::globalInstance()->start(
+        [self = QPointer<AnnotationsLogic>(this), inputs = std::move(inputs), visible = m_visibleTexts, generation] {
+            QList<AnnotationRow> rows = derive(inputs, *visible);
+            QMetaObject::invokeMethod(
+                self,
+                [self, generation, rows = std::move(rows)]() mutable {
+                    if (self)
+                        self->apply(generation, std::move(rows));
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void AnnotationsLogic::apply(quint64 generation, QList<AnnotationRow> rows)
+{
+    // A newer derivation has started since this one: its rows would be stale.
+    if (generation != m_generation)
+        return;
+    m_model->setRows(std::move(rows));
+    setBusy(false);
+    emit rowsChanged();
+}
+
+void AnnotationsLogic::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    emit busyChanged();
+}
+
+} // namespace tessarine
