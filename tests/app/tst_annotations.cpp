@@ -45,17 +45,13 @@ protected:
     static void SetUpTestSuite()
     {
         setLogSink([](const QString &) {});
-        s_dir = new QTemporaryDir;
-        s_boxes = new BoxStore(s_dir->path() + QStringLiteral("/dbboxes"));
-        s_db = new BibleDatabase(s_dir->path() + QStringLiteral("/bible.db"), tessarine::testing::buildAssetsDir(),
-                                 s_boxes->defaultBox());
-        ASSERT_TRUE(s_db->open().isOk());
+        s_kjv = new tessarine::testing::ShippedKjv;
+        s_db = s_kjv->database();
+        ASSERT_NE(s_db, nullptr);
     }
     static void TearDownTestSuite()
     {
-        delete s_db;
-        delete s_boxes;
-        delete s_dir;
+        delete s_kjv;
     }
 
     // Stores a record as the reader's actions would leave it.
@@ -93,8 +89,7 @@ protected:
         return int(shown(logic).indexOf(reference));
     }
 
-    static inline QTemporaryDir *s_dir = nullptr;
-    static inline BoxStore *s_boxes = nullptr;
+    static inline tessarine::testing::ShippedKjv *s_kjv = nullptr;
     static inline BibleDatabase *s_db = nullptr;
 
     QTemporaryDir dir;

@@ -105,17 +105,13 @@ protected:
     static void SetUpTestSuite()
     {
         setLogSink([](const QString &) {});
-        s_dir = new QTemporaryDir;
-        s_boxes = new BoxStore(s_dir->path() + QStringLiteral("/boxes"));
-        s_db = new BibleDatabase(s_dir->path() + QStringLiteral("/bible.db"), tessarine::testing::buildAssetsDir(),
-                                 s_boxes->defaultBox());
-        ASSERT_TRUE(s_db->open().isOk());
+        s_kjv = new tessarine::testing::ShippedKjv;
+        s_db = s_kjv->database();
+        ASSERT_NE(s_db, nullptr);
     }
     static void TearDownTestSuite()
     {
-        delete s_db;
-        delete s_boxes;
-        delete s_dir;
+        delete s_kjv;
     }
 
     void SetUp() override
@@ -139,8 +135,7 @@ protected:
         return logic->results()->data(logic->results()->index(row), SearchResultsModel::ReferenceRole).toString();
     }
 
-    static QTemporaryDir *s_dir;
-    static BoxStore *s_boxes;
+    static tessarine::testing::ShippedKjv *s_kjv;
     static BibleDatabase *s_db;
     QString key = QStringLiteral("KJV");
     FakeReporter reporter;
@@ -148,8 +143,7 @@ protected:
     std::unique_ptr<SearchLogic> logic;
 };
 
-QTemporaryDir *SearchLogicTest::s_dir = nullptr;
-BoxStore *SearchLogicTest::s_boxes = nullptr;
+tessarine::testing::ShippedKjv *SearchLogicTest::s_kjv = nullptr;
 BibleDatabase *SearchLogicTest::s_db = nullptr;
 
 TEST_F(SearchLogicTest, FindsInBibleOrderWithItsHeaderAndReportsTheFirstSearchOnce)

@@ -2,6 +2,8 @@
 
 #include "tessarine/backup/BackupCrypto.h"
 #include "tessarine/backup/DataExportService.h"
+#include "tessarine/bible/BibleDatabase.h"
+#include "tessarine/storage/BoxStore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,6 +20,22 @@
 #include <cstring>
 
 namespace tessarine::testing {
+
+ShippedKjv::ShippedKjv()
+    : m_dir(std::make_unique<QTemporaryDir>())
+    , m_boxes(std::make_unique<BoxStore>(m_dir->path() + QStringLiteral("/boxes")))
+    , m_db(std::make_unique<BibleDatabase>(m_dir->path() + QStringLiteral("/bible.db"), buildAssetsDir(),
+                                           m_boxes->defaultBox()))
+{
+    m_open = m_db->open().isOk();
+}
+
+ShippedKjv::~ShippedKjv() = default;
+
+BibleDatabase *ShippedKjv::database() const
+{
+    return m_open ? m_db.get() : nullptr;
+}
 
 QString buildAssetsDir()
 {

@@ -8,10 +8,33 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
+namespace tessarine {
+class BibleDatabase;
+class BoxStore;
+}
+
 namespace tessarine::testing {
+
+// The shipped King James text, opened in a database of its own in a
+// temporary folder, for the tests of a suite to share.
+class ShippedKjv
+{
+public:
+    ShippedKjv();
+    ~ShippedKjv();
+    // Null when the database could not be opened.
+    BibleDatabase *database() const;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<BoxStore> m_boxes;
+    std::unique_ptr<BibleDatabase> m_db;
+    bool m_open = false;
+};
 
 // The generated assets of this build (kjv_strongs.json, lexicons/).
 QString buildAssetsDir();
