@@ -1,3 +1,4 @@
+#include "ShippedKjvTest.h"
 #include "TestSupport.h"
 
 #include "tessarine/annotations/VerseActionProvider.h"
@@ -39,21 +40,9 @@ const char *kindName(Kind kind)
 
 // Every test gets an empty annotation store of its own over the one shipped
 // KJV database of the suite.
-class AnnotationsTest : public ::testing::Test
+class AnnotationsTest : public tessarine::testing::ShippedKjvTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        setLogSink([](const QString &) {});
-        s_kjv = new tessarine::testing::ShippedKjv;
-        s_db = s_kjv->database();
-        ASSERT_NE(s_db, nullptr);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_kjv;
-    }
-
     // Stores a record as the reader's actions would leave it.
     void add(const QString &book, int chapter, QList<int> verses, Fields fields)
     {
@@ -89,8 +78,6 @@ protected:
         return int(shown(logic).indexOf(reference));
     }
 
-    static inline tessarine::testing::ShippedKjv *s_kjv = nullptr;
-    static inline BibleDatabase *s_db = nullptr;
 
     QTemporaryDir dir;
     BoxStore store{dir.path()};

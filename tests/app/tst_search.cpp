@@ -1,3 +1,4 @@
+#include "ShippedKjvTest.h"
 #include "TestSupport.h"
 
 #include "tessarine/app/SearchLogic.h"
@@ -99,21 +100,9 @@ TEST(SearchLogic, SortsByTheTranslationsBookOrderThenChapterAndVerse)
                                   "Nowhere 1:1"}));
 }
 
-class SearchLogicTest : public ::testing::Test
+class SearchLogicTest : public tessarine::testing::ShippedKjvTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        setLogSink([](const QString &) {});
-        s_kjv = new tessarine::testing::ShippedKjv;
-        s_db = s_kjv->database();
-        ASSERT_NE(s_db, nullptr);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_kjv;
-    }
-
     void SetUp() override
     {
         logic = std::make_unique<SearchLogic>(s_db, [this] { return key; }, &reporter);
@@ -135,16 +124,12 @@ protected:
         return logic->results()->data(logic->results()->index(row), SearchResultsModel::ReferenceRole).toString();
     }
 
-    static tessarine::testing::ShippedKjv *s_kjv;
-    static BibleDatabase *s_db;
     QString key = QStringLiteral("KJV");
     FakeReporter reporter;
     QStringList celebrations;
     std::unique_ptr<SearchLogic> logic;
 };
 
-tessarine::testing::ShippedKjv *SearchLogicTest::s_kjv = nullptr;
-BibleDatabase *SearchLogicTest::s_db = nullptr;
 
 TEST_F(SearchLogicTest, FindsInBibleOrderWithItsHeaderAndReportsTheFirstSearchOnce)
 {

@@ -16,7 +16,6 @@
 #include "tessarine/util/Log.h"
 
 #include <QPointer>
-#include <QRegularExpression>
 #include <QVariantMap>
 
 #include <algorithm>

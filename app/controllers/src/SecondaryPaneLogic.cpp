@@ -275,14 +275,12 @@ void SecondaryPaneLogic::copyVerse(int verse)
 
 int SecondaryPaneLogic::alignedRowFor(int primaryVerse) const
 {
-    if (m_rows.isEmpty())
-        return -1;
-    // Rows are in verse order, so the last one not after primaryVerse is
-    // the verse itself or the nearest earlier one the translation has.
-    int index = 0;
-    for (int i = 0; i < m_rows.size() && m_rows.at(i).verse <= primaryVerse; ++i)
-        index = i;
-    return index;
+    return m_verseModel->indexAtOrBefore(primaryVerse);
+}
+
+QVariantList SecondaryPaneLogic::paneVerses() const
+{
+    return VerseListModel::toVariantList(m_rows);
 }
 
 SecondaryPaneLogic::Position SecondaryPaneLogic::primary() const
@@ -325,7 +323,6 @@ void SecondaryPaneLogic::setRows(QList<VerseRow> rows)
     if (rows.size() == m_rows.size() && std::equal(rows.cbegin(), rows.cend(), m_rows.cbegin(), sameRow))
         return;
     m_rows = std::move(rows);
-    m_verses = VerseListModel::toVariantList(m_rows);
     m_verseModel->setRows(m_rows);
     emit paneVersesChanged();
 }

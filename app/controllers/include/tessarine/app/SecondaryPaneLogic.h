@@ -63,7 +63,7 @@ public:
     int paneChapter() const { return m_chapter; }
     int paneVerse() const { return m_verse; }
     QString paneTranslationKey() const { return m_translationKey; }
-    QVariantList paneVerses() const { return m_verses; }
+    QVariantList paneVerses() const;
     QList<VerseRow> paneRows() const { return m_rows; }
     bool isLoadingPane() const { return m_loading; }
     VerseListModel *verseModel() const { return m_verseModel; }
@@ -156,7 +156,6 @@ private:
     int m_verse = 1;
     QString m_translationKey;
     QList<VerseRow> m_rows;
-    QVariantList m_verses;
     bool m_loading = false;
     VerseListModel *m_verseModel;
 };
