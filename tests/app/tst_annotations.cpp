@@ -4,6 +4,7 @@
 #include "tessarine/annotations/VerseActionProvider.h"
 #include "tessarine/app/AnnotationListModel.h"
 #include "tessarine/app/AnnotationsLogic.h"
+#include "tessarine/app/TagPickerLogic.h"
 #include "tessarine/bible/BibleDatabase.h"
 #include "tessarine/storage/BoxStore.h"
 #include "tessarine/storage/KeyValueBox.h"
@@ -492,4 +493,128 @@ TEST_F(AnnotationsTest, LargeStoreFiltersOffTheGuiThreadAndKeepsOnlyTheLatest)
     ASSERT_TRUE(waitUntil([&] { return !logic->busy(); }, 20000));
     EXPECT_EQ(shown(*logic), QStringList{"Psalms 7:4"}); // record 123; no verse number or chapter holds 123
     EXPECT_EQ(hints, QStringList{"Search 1 bookmark"}) << "an older keystroke's rows reached the list";
+}
+
+namespace {
+
+QStringList choiceNames(const TagPickerLogic &picker)
+{
+    return picker.choices()->names();
+}
+
+} // namespace
+
+TEST_F(AnnotationsTest, TagPickerSearchesOffersCreateAndLabelsTheButton)
+{
+    for (const char *tag : {"Faith", "Hope", "love", "Grace"})
+        actions.addGlobalTag(QString::fromUtf8(tag));
+    add("Mark", 1, {1}, {.note = QStringLiteral("n"), .tags = QStringList{QStringLiteral("love")}});
+    auto notes = make(Kind::Note);
+    ASSERT_EQ(notes->offeredTags(), (QStringList{"Faith", "Grace", "Hope", "love"}));
+    std::unique_ptr<TagPickerLogic> picker(notes->tagPicker(notes->rowData(0).value("key").toString()));
+    EXPECT_EQ(picker->selected(), QStringList{"love"}) << "the selection starts as the record's tags";
+
+    struct Case { const char *typed; QStringList rows; bool create; };
+    const Case cases[] = {
+        {"", {"Faith", "Grace", "Hope", "love"}, false},
+        {"faith", {"Faith"}, false},       // a tag differing only in case is not created again
+        {"  A ", {"Faith", "Grace"}, true}, // trimmed before matching
+        {"Peace", {}, true},
+        {"   ", {"Faith", "Grace", "Hope", "love"}, false},
+    };
+    for (const Case &c : cases) {
+        picker->setText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(choiceNames(*picker), c.rows) << c.typed;
+        EXPECT_EQ(picker->createShown(), c.create) << c.typed;
+    }
+
+    picker->setText(QStringLiteral("  Peace "));
+    EXPECT_EQ(picker->createTitle(), QStringLiteral("Create \"Peace\""));
+    picker->create();
+    EXPECT_EQ(picker->text(), QString()) << "the field empties";
+    EXPECT_EQ(picker->selected(), (QStringList{"love", "Peace"}));
+    EXPECT_TRUE(actions.globalTags().contains(QStringLiteral("Peace"))) << "created tags enter the set at once";
+    EXPECT_FALSE(choiceNames(*picker).contains(QStringLiteral("Peace"))) << "the offered list stays as opened";
+    picker->setText(QStringLiteral("Peace"));
+    picker->create();
+    EXPECT_EQ(picker->selected(), (QStringList{"love", "Peace"})) << "creating a selected tag adds nothing";
+
+    picker->toggle(QStringLiteral("love"));
+    picker->toggle(QStringLiteral("Peace"));
+    EXPECT_EQ(picker->addLabel(), QString()) << "no button while nothing is selected";
+    picker->toggle(QStringLiteral("Hope"));
+    EXPECT_EQ(picker->addLabel(), QStringLiteral("Add 1 Tag"));
+    picker->toggle(QStringLiteral("Faith"));
+    EXPECT_EQ(picker->addLabel(), QStringLiteral("Add 2 Tags"));
+    EXPECT_EQ(stored(QStringLiteral("Mark"), 1, {1})->tags(), QStringList{"love"}) << "nothing stored before Add";
+}
+
+TEST_F(AnnotationsTest, AddingTagsKeepsTheOldOnesAndDropsCaseRepeats)
+{
+    actions.addGlobalTag(QStringLiteral("Faith"));
+    actions.addGlobalTag(QStringLiteral("Hope"));
+    add("Mark", 1, {1}, {.highlightColor = QStringLiteral("#FFEB3B"), .tags = QStringList{QStringLiteral("Faith")},
+                         .savedVerseText = QStringLiteral("The beginning")});
+    auto highlights = make(Kind::Highlight);
+    const QString key = highlights->rowData(0).value("key").toString();
+    std::unique_ptr<TagPickerLogic> picker(highlights->tagPicker(key));
+    picker->toggle(QStringLiteral("Faith")); // deselecting never detaches
+    picker->toggle(QStringLiteral("Hope"));
+    picker->setText(QStringLiteral("faith "));
+    EXPECT_FALSE(picker->createShown());
+    const QStringList returned = picker->commit();
+    EXPECT_EQ(returned, QStringList{"Hope"});
+    highlights->addTags(key, {QStringLiteral("Faith")}, returned + QStringList{QStringLiteral(" FAITH "), QStringLiteral(" New "), QString()});
+
+    const auto record = stored(QStringLiteral("Mark"), 1, {1});
+    EXPECT_EQ(record->tags(), (QStringList{"Faith", "Hope", "New"}));
+    EXPECT_TRUE(record->updatedAt().has_value());
+    EXPECT_EQ(record->highlightColor(), QStringLiteral("#FFEB3B")) << "the rest of the record stays";
+    EXPECT_EQ(actions.globalTags(), (QStringList{"Faith", "Hope", "FAITH", "New"}))
+        << "returned tags missing from the set join it exactly as trimmed";
+
+    highlights->removeTag(key, QStringLiteral("Hope"));
+    highlights->removeTag(key, QStringLiteral("Faith"));
+    highlights->removeTag(key, QStringLiteral("New"));
+    highlights->removeTag(key, QStringLiteral("absent"));
+    EXPECT_EQ(stored(QStringLiteral("Mark"), 1, {1})->tags(), QStringList{});
+    EXPECT_EQ(highlights->model()->count(), 1) << "a record losing its last tag keeps its highlight";
+}
+
+TEST_F(AnnotationsTest, DeletingATagFromTheSetOnlyWhenNoRecordCarriesIt)
+{
+    for (const char *tag : {"used", "spare"})
+        actions.addGlobalTag(QString::fromUtf8(tag));
+    add("Mark", 1, {1}, {.note = QStringLiteral("a")});
+    // Carried by a bookmark the notes list never shows: still in use.
+    add("Luke", 2, {3}, {.isBookmarked = true, .tags = QStringList{QStringLiteral("used")}});
+    auto notes = make(Kind::Note);
+    std::unique_ptr<TagPickerLogic> picker(notes->tagPicker(notes->rowData(0).value("key").toString()));
+    EXPECT_TRUE(picker->isInUse(QStringLiteral("used")));
+    EXPECT_FALSE(picker->isInUse(QStringLiteral("Used"))) << "exact comparison";
+    EXPECT_FALSE(picker->isInUse(QStringLiteral("spare")));
+    picker->toggle(QStringLiteral("spare"));
+    picker->removeFromGlobal(QStringLiteral("spare"));
+    EXPECT_EQ(picker->selected(), QStringList{});
+    EXPECT_EQ(actions.globalTags(), QStringList{"used"});
+    EXPECT_FALSE(stored(QStringLiteral("Mark"), 1, {1})->tags().has_value()) << "the record is untouched";
+}
+
+TEST_F(AnnotationsTest, EditingAGroupNoteWritesEveryVerseAndBlankChangesNothing)
+{
+    add("Romans", 8, {3, 4, 5}, {.note = QStringLiteral("old"), .translationKey = QStringLiteral("KJV")});
+    auto notes = make(Kind::Note);
+    const QString key = notes->rowData(0).value("key").toString();
+    EXPECT_EQ(notes->rowData(0).value("firstVerse").toInt(), 3);
+    EXPECT_FALSE(notes->editNote(key, QStringLiteral("   ")));
+    EXPECT_EQ(shown(*notes), QStringList{"Romans 8:3,4,5(3-5) (KJV)"});
+
+    int derived = 0;
+    QObject::connect(notes.get(), &AnnotationsLogic::rowsChanged, [&] { ++derived; });
+    EXPECT_TRUE(notes->editNote(key, QStringLiteral(" new ")));
+    EXPECT_EQ(derived, 1);
+    for (int verse : {3, 4, 5})
+        EXPECT_EQ(actions.getActionForVerse(QStringLiteral("Romans"), 8, verse)->note(), QStringLiteral("new")) << verse;
+    EXPECT_EQ(notes->model()->count(), 3) << "the group note became three single-verse notes";
+    EXPECT_FALSE(notes->editNote(QStringLiteral("gone"), QStringLiteral("x")));
 }

@@ -1,5 +1,7 @@
 #include "tessarine/app/AnnotationsLogic.h"
 
+#include "tessarine/app/TagPickerLogic.h"
+
 #include "tessarine/bible/BibleDatabase.h"
 #include "tessarine/text/VerseMarkup.h"
 
@@ -336,9 +338,12 @@ bool AnnotationsLogic::deleteRow(int row)
 QString AnnotationsLogic::copyText(int row)
 {
     const AnnotationRow *shown = m_model->rowAt(row);
-    if (!shown)
-        return {};
-    const auto action = m_actions->actionForKey(shown->key);
+    return shown ? copyRecord(shown->key) : QString();
+}
+
+QString AnnotationsLogic::copyRecord(const QString &key)
+{
+    const auto action = m_actions->actionForKey(key);
     if (!action)
         return {};
     QString text = referenceText(*action) + QStringLiteral("\n\n") +
@@ -348,6 +353,86 @@ QString AnnotationsLogic::copyText(int row)
     text += QStringLiteral("\n\n") + m_websiteUrl;
     emit clipboardRequested(text);
     return text;
+}
+
+QVariantMap AnnotationsLogic::rowData(int row) const
+{
+    const AnnotationRow *shown = m_model->rowAt(row);
+    if (!shown)
+        return {};
+    QVariantList verses;
+    for (int verse : shown->verses)
+        verses << verse;
+    return {{QStringLiteral("key"), shown->key},
+            {QStringLiteral("kind"), shown->kind},
+            {QStringLiteral("reference"), shown->reference},
+            {QStringLiteral("highlightColor"), shown->highlightColor},
+            {QStringLiteral("note"), shown->note},
+            {QStringLiteral("tags"), shown->tags},
+            {QStringLiteral("verseText"), shown->verseText},
+            {QStringLiteral("book"), shown->book},
+            {QStringLiteral("chapter"), shown->chapter},
+            {QStringLiteral("verses"), verses},
+            {QStringLiteral("firstVerse"), shown->verses.isEmpty() ? 1 : shown->verses.first()}};
+}
+
+QStringList AnnotationsLogic::offeredTags() const
+{
+    QStringList tags = m_actions->globalTags();
+    std::sort(tags.begin(), tags.end());
+    return tags;
+}
+
+TagPickerLogic *AnnotationsLogic::tagPicker(const QString &key) const
+{
+    return new TagPickerLogic(m_actions, offeredTags(), key);
+}
+
+void AnnotationsLogic::addTags(const QString &key, const QStringList &remembered, const QStringList &returned)
+{
+    if (returned.isEmpty())
+        return;
+    const QStringList global = m_actions->globalTags();
+    for (const QString &tag : returned) {
+        const QString trimmed = tag.trimmed();
+        if (!trimmed.isEmpty() && !global.contains(trimmed))
+            m_actions->addGlobalTag(trimmed);
+    }
+    QStringList tags;
+    for (const QString &tag : remembered + returned) {
+        const QString trimmed = tag.trimmed();
+        if (trimmed.isEmpty() || tags.contains(trimmed, Qt::CaseInsensitive))
+            continue;
+        tags.append(trimmed);
+    }
+    const auto action = m_actions->actionForKey(key);
+    if (action)
+        m_actions->setActionTags(*action, tags);
+}
+
+void AnnotationsLogic::removeTag(const QString &key, const QString &tag)
+{
+    const auto action = m_actions->actionForKey(key);
+    if (!action)
+        return;
+    QStringList tags = action->tags().value_or(QStringList());
+    if (!tags.removeOne(tag))
+        return;
+    m_actions->setActionTags(*action, tags);
+}
+
+bool AnnotationsLogic::editNote(const QString &key, const QString &text)
+{
+    const QString note = text.trimmed();
+    const auto action = m_actions->actionForKey(key);
+    if (note.isEmpty() || !action)
+        return false;
+    m_holdRefresh = true;
+    for (int verse : action->verses())
+        m_actions->applyNoteToVerse(action->book(), action->chapter(), verse, note);
+    m_holdRefresh = false;
+    refresh();
+    return true;
 }
 
 void AnnotationsLogic::refresh()

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 namespace tessarine {
 
 class BibleDatabase;
+class TagPickerLogic;
 class VisibleVerseTexts;
 
 // The state of one list of the annotations screen: which kind it lists, the
@@ -92,6 +94,28 @@ public:
     // after a blank line. Also emitted as clipboardRequested. "" outside
     // the list.
     Q_INVOKABLE QString copyText(int row);
+    // The same for the record stored under key.
+    Q_INVOKABLE QString copyRecord(const QString &key);
+    // A snapshot of the row for the detail sheet: the model's role names
+    // as keys, plus "firstVerse" (1 when the record has none). Empty
+    // outside the list.
+    Q_INVOKABLE QVariantMap rowData(int row) const;
+
+    // The global tags sorted alphabetically, as the tag picker offers them.
+    Q_INVOKABLE QStringList offeredTags() const;
+    // A tag picker for the record under key, owned by the caller.
+    Q_INVOKABLE tessarine::TagPickerLogic *tagPicker(const QString &key) const;
+    // After the picker returned: adds the returned tags to the global set,
+    // then stores the record with remembered followed by returned, trimmed,
+    // without empties, the first of any equal tags (letter case aside)
+    // kept. Deselecting in the picker therefore never detaches a tag.
+    Q_INVOKABLE void addTags(const QString &key, const QStringList &remembered, const QStringList &returned);
+    // The chip's remove control: the first occurrence of tag leaves the record.
+    Q_INVOKABLE void removeTag(const QString &key, const QString &tag);
+    // The long press's note dialog answered: a text that is not blank
+    // becomes the note of every verse of the record, so a group's note
+    // turns into notes on its single verses. False when nothing changed.
+    Q_INVOKABLE bool editNote(const QString &key, const QString &text);
 
     // The word a kind's texts use: "bookmark", "highlight", "note".
     static QString kindWord(Kind kind);
