@@ -618,3 +618,27 @@ TEST_F(AnnotationsTest, EditingAGroupNoteWritesEveryVerseAndBlankChangesNothing)
     EXPECT_EQ(notes->model()->count(), 3) << "the group note became three single-verse notes";
     EXPECT_FALSE(notes->editNote(QStringLiteral("gone"), QStringLiteral("x")));
 }
+
+TEST(AnnotationColourTest, StoredTextReadsAsAnOpaqueArgbNumber)
+{
+    struct Case { const char *text; const char *expected; };
+    const Case cases[] = {
+        {"#FFEB3B", "#ffeb3b"}, {"#4caf50", "#4caf50"}, {"#zz", "#ffeb3b"}, {"red", "#ffeb3b"},
+        {"", "#4caf50"}, {"#", "#000000ff"}, // "0xff" alone: blue with no alpha, as the number says
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(AnnotationListModel::highlightColour(QString::fromLatin1(c.text)), QString::fromLatin1(c.expected)) << c.text;
+}
+
+TEST(AnnotationTextTest, SavedTextBecomesEscapedItalicRuns)
+{
+    struct Case { const char *saved; const char *rich; };
+    const Case cases[] = {
+        {"In the beginning", "In the beginning"},
+        {"God <fi>was</fi> good", "God <i>was</i> good"},
+        {"a <FI>b</Fi> c <fi>d", "a <i>b</i> c <i>d</i>"},
+        {"<img src=x> & <b>bold</b>", "&lt;img src=x&gt; &amp; &lt;b&gt;bold&lt;/b&gt;"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(AnnotationListModel::richText(QString::fromUtf8(c.saved)), QString::fromUtf8(c.rich)) << c.saved;
+}

@@ -105,6 +105,24 @@ std::vector<Surface> allSurfaces()
 
 INSTANTIATE_TEST_SUITE_P(AllHighlightsBothThemes, VerseSurface, ::testing::ValuesIn(allSurfaces()));
 
+// The annotation lists tint a highlight's card with its colour: the text on
+// every such card, and the bookmark on a plain one, still read.
+TEST(AppPalette, AnnotationCardsReadWhateverTheirHighlight)
+{
+    for (const Surface &s : allSurfaces()) {
+        if (s.selected)
+            continue;
+        const AppPalette p(s.dark);
+        SCOPED_TRACE(::testing::PrintToString(s));
+        const QString card = p.annotationCard(QString::fromLatin1(s.highlight));
+        EXPECT_GE(ratioOf(p.annotationText(QString::fromLatin1(s.highlight)), card), 4.5);
+        EXPECT_GE(ratioOf(p.annotationMutedText(QString::fromLatin1(s.highlight)), card), 4.5);
+        EXPECT_GE(ratioOf(p.bookmarkIcon(), p.raised()), 3.0);
+    }
+    EXPECT_EQ(AppPalette(false).annotationCard("#nothex"), AppPalette(false).raised());
+    EXPECT_NE(AppPalette(false).annotationCard("#e4b301"), AppPalette(false).raised());
+}
+
 TEST(AppPalette, KeepsTheDesignedColoursWhereTheyRead)
 {
     const AppPalette light(false);

@@ -1,5 +1,7 @@
 #include "tessarine/app/AnnotationListModel.h"
 
+#include "tessarine/text/VerseMarkup.h"
+
 #include <QVariantList>
 
 namespace tessarine {
@@ -60,6 +62,9 @@ QVariant AnnotationListModel::data(const QModelIndex &index, int role) const
     case VerseTextRole: return r.verseText;
     case BookRole: return r.book;
     case ChapterRole: return r.chapter;
+    case ColourRole: return highlightColour(r.highlightColor);
+    case VerseRichTextRole: return richText(r.verseText);
+    case VersePlainTextRole: return VerseMarkup::cleanAnnotationForClipboard(r.verseText);
     case VersesRole: {
         QVariantList verses;
         verses.reserve(r.verses.size());
@@ -82,7 +87,35 @@ QHash<int, QByteArray> AnnotationListModel::roleNames() const
             {VerseTextRole, "verseText"},
             {BookRole, "book"},
             {ChapterRole, "chapter"},
-            {VersesRole, "verses"}};
+            {VersesRole, "verses"},
+            {ColourRole, "colour"},
+            {VerseRichTextRole, "verseRichText"},
+            {VersePlainTextRole, "versePlainText"}};
+}
+
+QString AnnotationListModel::richText(const QString &verseText)
+{
+    QString html;
+    for (const VerseMarkup::Span &span : VerseMarkup::annotationSpans(verseText)) {
+        const QString text = span.text.toHtmlEscaped();
+        html += span.kind == VerseMarkup::Span::Kind::Italic ? QStringLiteral("<i>%1</i>").arg(text) : text;
+    }
+    return html;
+}
+
+QString AnnotationListModel::highlightColour(const QString &text)
+{
+    if (text.isEmpty())
+        return QStringLiteral("#4caf50");
+    QString number = text.startsWith(QLatin1Char('#')) ? QStringLiteral("0xff") + text.mid(1) : text;
+    if (number.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        number = number.mid(2);
+    bool ok = false;
+    const qulonglong value = number.toULongLong(&ok, 16);
+    // Wider numbers keep their low 32 bits, as a colour made from them would.
+    const quint32 argb = ok ? quint32(value & 0xFFFFFFFFu) : 0xFFFFEB3Bu;
+    return (argb >> 24) == 0xFF ? QStringLiteral("#%1").arg(argb & 0xFFFFFFu, 6, 16, QLatin1Char('0'))
+                                : QStringLiteral("#%1").arg(argb, 8, 16, QLatin1Char('0'));
 }
 
 const AnnotationRow *AnnotationListModel::rowAt(int index) const

@@ -370,6 +370,7 @@ QVariantMap AnnotationsLogic::rowData(int row) const
             {QStringLiteral("note"), shown->note},
             {QStringLiteral("tags"), shown->tags},
             {QStringLiteral("verseText"), shown->verseText},
+            {QStringLiteral("verseRichText"), AnnotationListModel::richText(shown->verseText)},
             {QStringLiteral("book"), shown->book},
             {QStringLiteral("chapter"), shown->chapter},
             {QStringLiteral("verses"), verses},

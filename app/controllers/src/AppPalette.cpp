@@ -159,6 +159,26 @@ QString AppPalette::verseNumberCircle() const
     return readableOn(QString::fromLatin1(kSelectionBlue), QString::fromLatin1(kWhite));
 }
 
+QString AppPalette::divider() const { return pick("#3a3850", "#d3d5e6"); }
+QString AppPalette::bookmarkIcon() const { return readableOn(pick("#ffc107", "#ff8f00"), raised()); }
+
+QString AppPalette::annotationCard(const QString &highlight) const
+{
+    if (!Contrast::parse(highlight))
+        return raised();
+    return tint(highlight, 0.15, raised());
+}
+
+QString AppPalette::annotationText(const QString &highlight) const
+{
+    return readableOn(text(), annotationCard(highlight));
+}
+
+QString AppPalette::annotationMutedText(const QString &highlight) const
+{
+    return readableOn(pick("#b0b0b0", "#757575"), annotationCard(highlight));
+}
+
 QString AppPalette::readableOn(const QString &foreground, const QString &background) const
 {
     return Contrast::toHex(Contrast::readable(rgb(foreground), rgb(background)));

@@ -654,6 +654,9 @@ void BibleScreenLogic::onItemPositionsChanged()
 
 void BibleScreenLogic::savePosition(int verse, double offset)
 {
+    // A reader opened inside another screen leaves the reader's place alone.
+    if (!m_progressBox)
+        return;
     ReadingProgress(m_progressBox).save(m_currentBook, m_currentChapter, translationKey(), verse, offset);
 }
 

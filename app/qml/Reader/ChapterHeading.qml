@@ -8,11 +8,13 @@ Column {
     topPadding: 20
     bottomPadding: 16
     spacing: 2
+    // The reader controller this shows: the tab's own, or an embedded reader's.
+    property QtObject logic: BibleScreenLogic
     Text {
         objectName: "headingBook"
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
-        text: BibleScreenLogic.currentBook.toUpperCase()
+        text: heading.logic.currentBook.toUpperCase()
         textFormat: Text.PlainText
         font.weight: Font.Light
         font.pixelSize: FontSizeProvider.fontSize - 4
@@ -25,7 +27,7 @@ Column {
         textFormat: Text.PlainText
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
-        text: "Chapter " + BibleScreenLogic.currentChapter
+        text: "Chapter " + heading.logic.currentChapter
         font.bold: true
         font.pixelSize: FontSizeProvider.fontSize + 13
         font.family: FontProvider.fontFamily
@@ -35,7 +37,7 @@ Column {
     }
     // A new chapter slides and fades in.
     Connections {
-        target: BibleScreenLogic
+        target: heading.logic
         function onVersesChanged() { headingIn.restart() }
     }
     ParallelAnimation {

@@ -57,6 +57,25 @@ Item {
         id: viewNoteDialog
         onEditRequested: (verse, note) => noteDialog.openToEdit(verse, note)
         onDeleteRequested: verse => BibleScreenLogic.deleteNoteAt(verse)
+        onTagRequested: {
+            annotationsLoader.active = true
+            annotationsLoader.item.page.show("note", true)
+        }
+    }
+
+    // The notes list over the reader, opened from a note to tag it.
+    Loader {
+        id: annotationsLoader
+        objectName: "readerAnnotationsLoader"
+        active: false
+        sourceComponent: Item {
+            readonly property alias page: page
+            BookmarksHighlightsAndNotesScreen {
+                id: page
+                parent: Overlay.overlay
+            }
+            Component.onCompleted: page.snackbar = snackbar
+        }
     }
 
     ConfirmDialog {

@@ -13,6 +13,8 @@ ListView {
     property bool primary: true
     property bool singleView: true
     property bool embedded: false
+    // The reader controller this shows: the tab's own, or an embedded reader's.
+    property QtObject logic: BibleScreenLogic
     // Secondary pane: taps do nothing and markers take the pane colours.
     readonly property bool paneStyle: !singleView
 
@@ -36,7 +38,7 @@ ListView {
         width: list.width
         Loader {
             width: parent.width
-            active: list.singleView && list.primary && !list.embedded && BibleScreenLogic.chapterCompletionAvailable
+            active: list.singleView && list.primary && !list.embedded && list.logic.chapterCompletionAvailable
             sourceComponent: CompletionControl {
                 onUnmarkRequested: list.completionUnmarkRequested()
             }
@@ -46,13 +48,14 @@ ListView {
     }
     Component {
         id: headingComponent
-        ChapterHeading { width: list.width }
+        ChapterHeading { width: list.width; logic: list.logic }
     }
 
     delegate: VerseTile {
         // Clear of the scroll bar, which would otherwise take the markers' taps.
         width: list.width - 16
         embedded: list.embedded
+        logic: list.logic
         tappable: list.primary && !list.embedded
         paneStyle: list.paneStyle
         showTarget: list.singleView
@@ -108,8 +111,8 @@ ListView {
             if (top < 0 && leading >= 0)
                 top = i
         }
-        BibleScreenLogic.updateVisibleItems(rows)
-        BibleScreenLogic.reportTopRow(top, placing, !singleView)
+        list.logic.updateVisibleItems(rows)
+        list.logic.reportTopRow(top, placing, !singleView)
     }
 
     // Places the row's top edge at alignment × the viewport height
@@ -209,20 +212,20 @@ ListView {
     DragHandler {
         target: null
         yAxis.enabled: false
-        enabled: list.primary && list.singleView && !list.embedded
+        enabled: list.primary && list.singleView
         onActiveChanged: {
             if (active)
                 return
             const v = centroid.velocity.x
             if (v < 0)
-                BibleScreenLogic.goToNextChapter()
+                list.logic.goToNextChapter()
             else if (v > 0)
-                BibleScreenLogic.goToPrevChapter()
+                list.logic.goToPrevChapter()
         }
     }
 
     Connections {
-        target: BibleScreenLogic
+        target: list.logic
         enabled: list.primary
         function onScrollToVerseRequested(index, alignment, animate) {
             list.showRow(index, alignment, animate)
@@ -231,7 +234,7 @@ ListView {
         // again and reports what it shows.
         function onReadModeChanged() {
             Qt.callLater(() => {
-                BibleScreenLogic.setListAttached(true)
+                list.logic.setListAttached(true)
                 list.reportVisibleRows()
             })
         }
@@ -241,10 +244,10 @@ ListView {
     Component.onCompleted: {
         if (!primary)
             return
-        attachToken = BibleScreenLogic.attachList()
+        attachToken = list.logic.attachList()
         // A list built for the other layout opens where the reader was.
         if (count > 0)
-            Qt.callLater(() => list.showRow(model.indexOfVerse(BibleScreenLogic.currentVerse), 0, false))
+            Qt.callLater(() => list.showRow(model.indexOfVerse(list.logic.currentVerse), 0, false))
     }
-    Component.onDestruction: if (primary) BibleScreenLogic.detachList(attachToken)
+    Component.onDestruction: if (primary) list.logic.detachList(attachToken)
 }

@@ -22,6 +22,8 @@ Item {
     required property bool selected
 
     property bool embedded: false
+    // The reader controller this shows: the tab's own, or an embedded reader's.
+    property QtObject logic: BibleScreenLogic
     // Only the reader's own list selects verses on a tap.
     property bool tappable: true
     // A split pane: no target outline, the pane marker colours and a
@@ -33,9 +35,9 @@ Item {
         AppPalette.dark
         return AppPalette.verseColours(highlightColor, selected, paneStyle)
     }
-    readonly property bool isTarget: showTarget && BibleScreenLogic.highlightedVerse === verse
-                                     && book === BibleScreenLogic.currentBook
-                                     && chapter === BibleScreenLogic.currentChapter
+    readonly property bool isTarget: showTarget && tile.logic.highlightedVerse === verse
+                                     && book === tile.logic.currentBook
+                                     && chapter === tile.logic.currentChapter
 
     // A tile handed over to another verse takes its colour at once; only a
     // change to its own verse's highlight fades.
@@ -55,7 +57,7 @@ Item {
     objectName: "verseTile" + verse
 
     TapHandler {
-        onTapped: if (tile.tappable) BibleScreenLogic.onVerseTap(tile.verse)
+        onTapped: if (tile.tappable) tile.logic.onVerseTap(tile.verse)
         onLongPressed: tile.longPressed(tile.verse, tile.book, tile.chapter)
     }
 
@@ -106,7 +108,7 @@ Item {
             anchors.margins: 8
             anchors.rightMargin: markers.visible ? markers.width + 12 : 8
             verseText: tile.text
-            isStudyMode: BibleScreenLogic.isStudyMode
+            isStudyMode: tile.logic.isStudyMode
             isHighlighted: tile.highlightColor !== ""
             fadeMs: tile.paneStyle ? 350 : 250
             textColor: tile.colours.text

@@ -13,6 +13,8 @@ AppDialog {
 
     signal editRequested(int verse, string note)
     signal deleteRequested(int verse)
+    // The notes list, to tag this note; the dialog stays open beneath it.
+    signal tagRequested()
 
     function show(verse, note) {
         dialog.verse = verse
@@ -29,6 +31,15 @@ AppDialog {
             text: "Note"
             font.bold: true
             font.pixelSize: 20
+        }
+        ToolButton {
+            objectName: "viewNoteTagButton"
+            Layout.rightMargin: 8
+            icon.source: "qrc:/qt/qml/Tessarine/icons/tag.svg"
+            icon.color: AppPalette.text
+            ToolTip.visible: hovered
+            ToolTip.text: "Add a Tag"
+            onClicked: dialog.tagRequested()
         }
     }
 

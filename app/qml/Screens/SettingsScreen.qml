@@ -24,6 +24,12 @@ Item {
           color: dark ? shade(Material.DeepOrange, Material.ShadeA200) : shade(Material.DeepOrange, Material.Shade500) },
         { key: "dictionary", icon: "dictionary", title: "Dictionary", subtitle: "Explore lexicon\ndefinitions",
           color: dark ? shade(Material.Green, Material.Shade400) : shade(Material.Green, Material.Shade600) },
+        { key: "bookmarks", icon: "bookmark", title: "Bookmarks", subtitle: "Review bookmarked\nverses",
+          color: shade(Material.Orange, Material.ShadeA200), kind: "bookmark" },
+        { key: "highlights", icon: "highlight", title: "Highlights", subtitle: "See your highlights",
+          color: dark ? shade(Material.Lime, Material.Shade500) : shade(Material.Yellow, Material.Shade700), kind: "highlight" },
+        { key: "notes", icon: "note", title: "Notes", subtitle: "View your notes",
+          color: dark ? shade(Material.Green, Material.ShadeA400) : "#61BD92", kind: "note" },
         { key: "font", icon: "text-size", title: "Change Font", subtitle: FontProvider.fontFamily,
           color: dark ? shade(Material.LightBlue, Material.Shade500) : shade(Material.Blue, Material.Shade800) },
         { key: "theme", icon: "palette", title: "Change Theme", subtitle: dark ? "Dark" : "Light",
@@ -50,6 +56,9 @@ Item {
         switch (tile.key) {
         case "translations": translationsPage.open(); break
         case "dictionary": dictionaryLoader.active = true; dictionaryLoader.item.page.open(); break
+        case "bookmarks":
+        case "highlights":
+        case "notes": openAnnotations(tile.kind, false); break
         case "font": fontPicker.open(); break
         case "theme": ThemeController.toggleTheme(); break
         case "shortcuts": shortcutsSheet.open(); break
@@ -57,6 +66,11 @@ Item {
         case "update": UpdateService.checkForUpdate(false); break
         default: openWebsitePage(tile.page, tile.title.replace("\n", " "))
         }
+    }
+
+    function openAnnotations(kind, tagHint) {
+        annotationsLoader.active = true
+        annotationsLoader.item.page.show(kind, tagHint)
     }
 
     // Inside the application when possible, else in the system browser.
@@ -383,6 +397,21 @@ Item {
 
     UpdateAvailableDialog {
         id: updateDialog
+    }
+
+    // Built the first time a tile asks for it.
+    Loader {
+        id: annotationsLoader
+        objectName: "annotationsLoader"
+        active: false
+        sourceComponent: Item {
+            readonly property alias page: page
+            BookmarksHighlightsAndNotesScreen {
+                id: page
+                parent: Overlay.overlay
+            }
+            Component.onCompleted: page.snackbar = snackbar
+        }
     }
 
     // Built the first time the tile is tapped: the lexicon loads only then.

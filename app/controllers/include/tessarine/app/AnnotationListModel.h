@@ -46,6 +46,12 @@ public:
         BookRole,
         ChapterRole,
         VersesRole,
+        // The highlight colour as drawn (highlightColour()).
+        ColourRole,
+        // The verse text as rich text: escaped, italic markers as <i>.
+        VerseRichTextRole,
+        // The verse text without its italic markers.
+        VersePlainTextRole,
     };
     Q_ENUM(Roles)
 
@@ -64,6 +70,16 @@ public:
     // for the rows that differ; the old keys minus one announce that one
     // removal; anything else resets.
     void setRows(QList<AnnotationRow> rows);
+
+    // A stored colour text read as the lists read it: "#" becomes "0xff"
+    // and the rest is an ARGB number, so "#FFEB3B" is opaque yellow. Text
+    // that does not parse gives 0xFFFFEB3B; no colour at all gives green.
+    // The result is "#rrggbb" when opaque, "#aarrggbb" otherwise.
+    static QString highlightColour(const QString &text);
+    // Saved verse text (with its italic markers) as rich text: the words
+    // escaped, the italic runs in <i>. A saved text is whatever a
+    // downloaded translation held; it must never become markup.
+    static QString richText(const QString &verseText);
 
 signals:
     void countChanged();

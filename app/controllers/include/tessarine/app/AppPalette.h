@@ -36,6 +36,8 @@ class AppPalette : public QObject
     Q_PROPERTY(QString devotionalPage READ devotionalPage NOTIFY changed)
     Q_PROPERTY(QString devotionalHeading READ devotionalHeading NOTIFY changed)
     Q_PROPERTY(QString verseNumberCircle READ verseNumberCircle NOTIFY changed)
+    Q_PROPERTY(QString divider READ divider NOTIFY changed)
+    Q_PROPERTY(QString bookmarkIcon READ bookmarkIcon NOTIFY changed)
 
 public:
     // The theme's own dark text, used where a lighter colour would not read.
@@ -97,6 +99,16 @@ public:
     Q_INVOKABLE QString verseNumber(bool selected) const;
     // The filled circle behind a selected verse's number, and the mark of a verse jumped to.
     QString verseNumberCircle() const;
+
+    // Lines between cards and rows.
+    QString divider() const;
+    // The amber bookmark of the annotation lists, readable on a card.
+    QString bookmarkIcon() const;
+    // An annotation card: raised, or tinted with its highlight at 15 %.
+    Q_INVOKABLE QString annotationCard(const QString &highlight) const;
+    // The card's text and its quieter text (verse previews).
+    Q_INVOKABLE QString annotationText(const QString &highlight) const;
+    Q_INVOKABLE QString annotationMutedText(const QString &highlight) const;
 
     // foreground, or its nearest shade that reads on background.
     Q_INVOKABLE QString readableOn(const QString &foreground, const QString &background) const;

@@ -101,7 +101,8 @@ public:
     // database and progressBox (the "reading_progress" box) and tts must
     // outlive this object; none is owned. An empty activeTranslation reads
     // the database's active translation. The initial book, chapter and verse
-    // open a new reader somewhere other than the saved position.
+    // open a new reader somewhere other than the saved position. With all
+    // three given, progressBox may be null: nothing is read or saved.
     BibleScreenLogic(BibleDatabase *database, KeyValueBox *progressBox, TranslationGetter activeTranslation,
                      TtsService *tts, std::optional<QString> initialBook = {},
                      std::optional<int> initialChapter = {}, std::optional<int> initialVerse = {},

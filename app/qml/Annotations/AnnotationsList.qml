@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Controls
+import Tessarine
+
+// The rows of one kind, each a card that can be swiped away.
+ListView {
+    id: list
+    objectName: "annotationsList"
+
+    required property AnnotationsLogic logic
+    signal openRequested(int row)
+    signal editRequested(int row)
+    signal passageRequested(int row)
+    signal deleteRequested(int row)
+
+    // After the question is answered, a half-swiped card goes back.
+    function closeSwipes() {
+        for (let i = 0; i < count; ++i) {
+            const card = itemAtIndex(i)
+            if (card)
+                card.swipe.close()
+        }
+    }
+
+    model: logic.model
+    clip: true
+    spacing: 10
+    topMargin: 12
+    bottomMargin: 24
+    reuseItems: true
+    ScrollBar.vertical: ScrollBar {}
+
+    delegate: AnnotationCard {
+        width: list.width - 32
+        x: 16
+        tagFilter: list.logic.tagFilter
+        onClicked: list.openRequested(index)
+        onPressAndHold: if (kind === "note") list.editRequested(index)
+        onPassageRequested: list.passageRequested(index)
+        onTagTapped: tag => list.logic.toggleTagFilter(tag)
+        swipe.onCompleted: list.deleteRequested(index)
+    }
+
+    remove: Transition {
+        NumberAnimation { property: "opacity"; to: 0; duration: 200 }
+    }
+    removeDisplaced: Transition {
+        NumberAnimation { property: "y"; duration: 200; easing.type: Easing.OutCubic }
+    }
+}
