@@ -1,5 +1,7 @@
 #include "SearchMeasurement.h"
 
+#include "PaintTimer.h"
+
 #include "tessarine/app/BibleScreenLogic.h"
 #include "tessarine/app/DictionaryLogic.h"
 #include "tessarine/app/SearchLogic.h"
@@ -9,8 +11,6 @@
 #include <QQuickWindow>
 #include <QTimer>
 
-#include <algorithm>
-#include <atomic>
 #include <cstdio>
 
 namespace tessarine {
@@ -20,19 +20,6 @@ namespace {
 constexpr int kRounds = 20;
 // Between rounds, so one round's painting never lands in the next one's time.
 constexpr int kPauseMs = 150;
-
-double median(QList<double> values)
-{
-    if (values.isEmpty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-double longest(const QList<double> &values)
-{
-    return values.isEmpty() ? -1 : *std::max_element(values.cbegin(), values.cend());
-}
 
 QObject *findIn(QObject *root, const char *name)
 {
@@ -45,6 +32,7 @@ SearchMeasurement::SearchMeasurement(QQuickWindow *window, BibleScreenLogic *log
     : QObject(parent)
     , m_window(window)
     , m_logic(logic)
+    , m_paint(new PaintTimer(window, this))
 {
     for (int i = 0; i < kRounds; ++i)
         m_queries << QStringLiteral("love");
@@ -61,38 +49,11 @@ SearchMeasurement::SearchMeasurement(QQuickWindow *window, BibleScreenLogic *log
         m_edits << QString();
     }
     connect(window, &QQuickWindow::frameSwapped, this, &SearchMeasurement::onFrame, Qt::QueuedConnection);
-    // Only a frame synchronised after the change can show it: a frame already
-    // being drawn when the change lands does not count. Both run on the
-    // render thread (the GUI thread is blocked during synchronisation).
-    connect(
-        window, &QQuickWindow::beforeSynchronizing, this,
-        [this] {
-            int expected = WaitSync;
-            m_phase.compare_exchange_strong(expected, WaitSwap);
-        },
-        Qt::DirectConnection);
-    connect(
-        window, &QQuickWindow::frameSwapped, this,
-        [this] {
-            int expected = WaitSwap;
-            if (!m_phase.compare_exchange_strong(expected, Idle))
-                return;
-            m_swappedNs = m_clock.nsecsElapsed();
-            QMetaObject::invokeMethod(this, &SearchMeasurement::recordFrame, Qt::QueuedConnection);
-        },
-        Qt::DirectConnection);
+    connect(m_paint, &PaintTimer::painted, this, &SearchMeasurement::recordFrame);
 }
 
-void SearchMeasurement::changeApplied()
+void SearchMeasurement::recordFrame(double ms)
 {
-    m_phase = WaitSync;
-    if (m_window)
-        m_window->update();
-}
-
-void SearchMeasurement::recordFrame()
-{
-    const double ms = m_swappedNs / 1e6;
     if (m_field)
         m_editMs << ms;
     else
@@ -112,7 +73,7 @@ void SearchMeasurement::onFrame()
     m_search = qobject_cast<SearchLogic *>(page->property("logic").value<QObject *>());
     if (!m_search)
         return fail("no search controller");
-    connect(m_search, &SearchLogic::searchFinished, this, &SearchMeasurement::changeApplied);
+    connect(m_search, &SearchLogic::searchFinished, m_paint, &PaintTimer::applied);
     QTimer::singleShot(1000, this, &SearchMeasurement::nextSearch);
 }
 
@@ -123,7 +84,7 @@ void SearchMeasurement::nextSearch()
         return;
     }
     m_current = m_queries.takeFirst();
-    m_clock.start();
+    m_paint->start();
     m_search->search(m_current);
 }
 
@@ -151,7 +112,7 @@ void SearchMeasurement::openDictionary()
         m_field = content ? content->findChild<QObject *>(QStringLiteral("dictionarySearch")) : nullptr;
         if (!m_dictionary || !m_field)
             return fail("no dictionary controller or field");
-        connect(m_dictionary, &DictionaryLogic::filterApplied, this, &SearchMeasurement::changeApplied);
+        connect(m_dictionary, &DictionaryLogic::filterApplied, m_paint, &PaintTimer::applied);
         // Wait for the lexicon, then start typing.
         auto *poll = new QTimer(this);
         poll->setInterval(50);
@@ -159,7 +120,6 @@ void SearchMeasurement::openDictionary()
             if (!m_dictionary || m_dictionary->loading())
                 return;
             poll->deleteLater();
-            m_phase = Idle;
             QTimer::singleShot(kPauseMs, this, &SearchMeasurement::nextEdit);
         });
         poll->start();
@@ -172,18 +132,18 @@ void SearchMeasurement::nextEdit()
         finish();
         return;
     }
-    m_clock.start();
+    m_paint->start();
     m_field->setProperty("text", m_edits.takeFirst());
 }
 
 void SearchMeasurement::finish()
 {
     std::printf("search \"love\" submitted to results painted, median of %lld: %.1f ms (longest %.1f ms)\n",
-                static_cast<long long>(m_loveMs.size()), median(m_loveMs), longest(m_loveMs));
+                static_cast<long long>(m_loveMs.size()), PaintTimer::median(m_loveMs), PaintTimer::longest(m_loveMs));
     std::printf("search \"the\" submitted to results painted, median of %lld: %.1f ms (longest %.1f ms)\n",
-                static_cast<long long>(m_theMs.size()), median(m_theMs), longest(m_theMs));
+                static_cast<long long>(m_theMs.size()), PaintTimer::median(m_theMs), PaintTimer::longest(m_theMs));
     std::printf("dictionary edit to filtered list painted, median of %lld: %.1f ms (longest %.1f ms)\n",
-                static_cast<long long>(m_editMs.size()), median(m_editMs), longest(m_editMs));
+                static_cast<long long>(m_editMs.size()), PaintTimer::median(m_editMs), PaintTimer::longest(m_editMs));
     std::fflush(stdout);
     QCoreApplication::quit();
 }

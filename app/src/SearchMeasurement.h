@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 
-#include <atomic>
 
 class QQuickWindow;
 
@@ -14,6 +12,7 @@ namespace tessarine {
 
 class BibleScreenLogic;
 class DictionaryLogic;
+class PaintTimer;
 class SearchLogic;
 
 // Developer measurement (TESSARINE_MEASURE=search). Once the chapter shows,
@@ -32,8 +31,7 @@ public:
 
 private:
     void onFrame();
-    void changeApplied();
-    void recordFrame();
+    void recordFrame(double ms);
     void nextSearch();
     void openDictionary();
     void nextEdit();
@@ -49,10 +47,7 @@ private:
     QStringList m_queries;
     QStringList m_edits;
     QString m_current;
-    enum Phase { Idle, WaitSync, WaitSwap };
-    std::atomic<int> m_phase{Idle};
-    std::atomic<qint64> m_swappedNs{0};
-    QElapsedTimer m_clock;
+    PaintTimer *m_paint;
     QList<double> m_loveMs;
     QList<double> m_theMs;
     QList<double> m_editMs;

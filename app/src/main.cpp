@@ -2,6 +2,7 @@
 #include "InstallMeasurement.h"
 #include "Measurement.h"
 #include "SearchMeasurement.h"
+#include "AnnotationsMeasurement.h"
 
 #include "tessarine/util/AppPaths.h"
 #include "tessarine/util/AppSettings.h"
@@ -104,6 +105,8 @@ int main(int argc, char *argv[])
                 measurement = std::make_unique<tessarine::InstallMeasurement>(window, &context);
             else if (mode == QLatin1String("search"))
                 measurement = std::make_unique<tessarine::SearchMeasurement>(window, context.bibleLogic());
+            else if (mode == QLatin1String("annotations"))
+                measurement = std::make_unique<tessarine::AnnotationsMeasurement>(window, &context);
             else if (mode == QLatin1String("split"))
                 measurement = std::make_unique<tessarine::Measurement>(window, context.bibleLogic(), startedAt,
                                                                        context.secondaryPane());

@@ -455,6 +455,25 @@ TEST_F(AnnotationsTest, StoreChangesRedrawOnlyWhatChanged)
     actions.applyNoteToVerse(QStringLiteral("Mark"), 1, 3, QStringLiteral("third"));
     EXPECT_EQ(shown(*logic), (QStringList{"Mark 1:3 (KJV)", "Mark 1:2", "Mark 1:1"}));
     EXPECT_EQ(resets + inserted, 1);
+
+    // A new order or query changes the built rows in place and trims or
+    // extends the end: the view never rebuilds its delegates for it.
+    int removedFrom = -1, removedTo = -1;
+    QObject::connect(logic->model(), &QAbstractItemModel::rowsRemoved, [&](const QModelIndex &, int from, int to) {
+        removedFrom = from;
+        removedTo = to;
+    });
+    changedRows.clear();
+    logic->setSort(QStringLiteral("By reference"));
+    EXPECT_EQ(shown(*logic), (QStringList{"Mark 1:1", "Mark 1:2", "Mark 1:3 (KJV)"}));
+    EXPECT_EQ(changedRows, QList<int>{0});
+    logic->setQuery(QStringLiteral("third"));
+    EXPECT_EQ(shown(*logic), QStringList{"Mark 1:3 (KJV)"});
+    EXPECT_EQ(std::pair(removedFrom, removedTo), std::pair(1, 2));
+    logic->setQuery(QString());
+    EXPECT_EQ(logic->model()->count(), 3);
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(inserted, 2);
 }
 
 TEST_F(AnnotationsTest, AvailableTagsJoinGlobalAndRecordTagsSorted)

@@ -86,7 +86,7 @@ Item {
         // The annotations page opened from a settings tile.
         function openFromSettings(tileKey) {
             settings.visible = true
-            mouseClick(child(settings, "tile_" + tileKey))
+            mouseClick(settings.showTile(tileKey))
             const loader = child(settings, "annotationsLoader")
             tryVerify(() => loader.item !== null && loader.item.page.opened, 5000, tileKey + " opens")
             return loader.item.page

@@ -56,14 +56,9 @@ Item {
         // new ones sit stacked at the grid's corner until its next layout:
         // lay them out before aiming at one.
         function tile(key) {
-            const grid = child("settingsGrid")
-            grid.forceLayout()
-            const tiles = grid.children
-            for (let i = 0; i < tiles.length; ++i) {
-                if (tiles[i].objectName === "tile_" + key)
-                    return tiles[i]
-            }
-            verify(false, "no tile " + key)
+            const found = settings.showTile(key)
+            verify(found !== null, "no tile " + key)
+            return found
         }
         function subtitle(key) { return findChild(tile(key), "tileSubtitle").text }
         function fileUrl(name) { return folder + "/" + stamp + name }
@@ -135,7 +130,7 @@ Item {
         }
 
         function test_tilesInOrder() {
-            const titles = ["Translations", "Dictionary", "Change Font", "Change Theme", "Keyboard Shortcuts", "Data", "Terms", "Privacy",
+            const titles = ["Translations", "Dictionary", "Bookmarks", "Highlights", "Notes", "Change Font", "Change Theme", "Keyboard Shortcuts", "Data", "Terms", "Privacy",
                             "Contact", "About", "Like The App?", "Check for Update"]
             compare(settings.tiles.map(t => t.title), titles)
             compare(subtitle("data"), "Backup or restore\nyour data")

@@ -26,7 +26,7 @@ Item {
         visible: true
 
         function test_tileOffersTheNewerVersion() {
-            mouseClick(findChild(settings, "tile_update"))
+            mouseClick(settings.showTile("update"))
             const dialog = findChild(settings, "updateDialog")
             tryVerify(() => dialog.opened, 20000, "Update Available opens on the settings")
             const parts = AppInfo.appVersion.split(".")

@@ -37,7 +37,7 @@ Item {
         }
 
         function test_twoQuickPressesGiveOneCheck() {
-            const tile = child("tile_update")
+            const tile = settings.showTile("update")
             mouseClick(tile)
             mouseClick(tile, tile.width / 2, tile.height / 3)
             tryVerify(() => notices.count === 1 && !UpdateService.checking, 20000, "the check answers")
@@ -51,7 +51,7 @@ Item {
         }
 
         function test_websitePageLoadsInside() {
-            mouseClick(child("tile_privacy"))
+            mouseClick(settings.showTile("privacy"))
             const page = child("webPage")
             tryVerify(() => page.opened, 3000)
             const view = findChild(page.contentItem, "webPageView")

@@ -142,11 +142,26 @@ void AnnotationListModel::setRows(QList<AnnotationRow> rows)
         emit countChanged();
         return;
     }
-    const qsizetype before = m_rows.size();
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
-    if (m_rows.size() != before)
+    // A new query or order: the rows the view has built take the new
+    // contents in place and only the difference in length is inserted or
+    // removed at the end, so a keystroke over thousands of records costs
+    // the delegates on screen a data change instead of a rebuild.
+    const int before = int(m_rows.size());
+    const int after = int(rows.size());
+    if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        m_rows = std::move(rows);
+        endRemoveRows();
+    } else if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        m_rows = std::move(rows);
+        endInsertRows();
+    } else {
+        m_rows = std::move(rows);
+    }
+    if (std::min(before, after) > 0)
+        emit dataChanged(index(0), index(std::min(before, after) - 1));
+    if (after != before)
         emit countChanged();
 }
 

@@ -6,6 +6,7 @@
 #include "tessarine/text/VerseMarkup.h"
 
 #include <QHash>
+#include <QSet>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
@@ -17,9 +18,10 @@
 
 namespace tessarine {
 
-// The lower-cased text a reader sees for verses, read from the database the
-// first time a search needs it. Records rarely change while the screen is
-// open, so every keystroke after the first searches memory only.
+// The lower-cased text a reader sees for each record's verses, read from
+// the database the first time a search needs it. Records rarely change
+// while the screen is open, so every keystroke after the first searches
+// memory only; warm() reads them all ahead of the first keystroke.
 class VisibleVerseTexts
 {
 public:
@@ -27,42 +29,51 @@ public:
 
     // The visible text of the record's verses, joined by spaces, in the
     // record's translation (the KJV when it names none). "" without a
-    // database or for verses the translation lacks.
-    QString of(const VerseAction &action)
+    // database or for verses the translation lacks. key is the record's
+    // key in the store, which names its book, chapter and verses.
+    QString of(const QString &key, const VerseAction &action)
     {
         if (!m_database)
             return {};
         const QString translation =
             action.translationKey().value_or(QString()).isEmpty() ? QStringLiteral("KJV") : *action.translationKey();
-        QStringList parts;
-        for (int verse : action.verses())
-            parts << one(translation, action.book(), action.chapter(), verse);
-        return parts.join(QLatin1Char(' '));
-    }
-
-private:
-    QString one(const QString &translation, const QString &book, int chapter, int verse)
-    {
-        const QString key = translation + QLatin1Char('|') + book + QLatin1Char('|') + QString::number(chapter) +
-                            QLatin1Char('|') + QString::number(verse);
         {
             QMutexLocker lock(&m_mutex);
             const auto it = m_texts.constFind(key);
-            if (it != m_texts.constEnd())
-                return *it;
+            if (it != m_texts.constEnd() && it->translation == translation)
+                return it->text;
         }
-        // Read outside the lock: two workers reading the same verse at once
-        // costs one extra lookup, holding the lock over disk costs every other one.
-        const auto text = m_database->getVerseText(book, chapter, verse, translation);
-        const QString visible = text ? VerseMarkup::visibleText(*text).toLower() : QString();
+        // Read outside the lock: two workers reading the same record at
+        // once costs one extra lookup, holding the lock over disk costs
+        // every other one.
+        QStringList parts;
+        for (int verse : action.verses()) {
+            const auto text = m_database->getVerseText(action.book(), action.chapter(), verse, translation);
+            parts << (text ? VerseMarkup::visibleText(*text).toLower() : QString());
+        }
+        const QString visible = parts.join(QLatin1Char(' '));
         QMutexLocker lock(&m_mutex);
-        m_texts.insert(key, visible);
+        m_texts.insert(key, {translation, visible});
         return visible;
     }
 
+    void warm(const QList<VerseActionProvider::Entry> &entries)
+    {
+        for (const auto &[key, action] : entries) {
+            if (action.hasBookmark() || action.hasHighlight())
+                of(key, action);
+        }
+    }
+
+private:
+    struct Text
+    {
+        QString translation;
+        QString text;
+    };
     BibleDatabase *m_database;
     QMutex m_mutex;
-    QHash<QString, QString> m_texts;
+    QHash<QString, Text> m_texts;
 };
 
 namespace {
@@ -77,6 +88,14 @@ struct Inputs
     QString query;
     QString tagFilter;
     bool byReference;
+    QStringList globalTags;
+};
+
+struct Derived
+{
+    QList<AnnotationRow> rows;
+    // The global tags and those carried by records of the kind, sorted.
+    QStringList tags;
 };
 
 bool isOfKind(const VerseAction &action, Kind kind)
@@ -101,49 +120,74 @@ bool passesTagFilter(const VerseAction &action, Kind kind, const QString &tag)
     return tags.contains(tag);
 }
 
-bool matchesQuery(const VerseAction &action, Kind kind, const QString &query, VisibleVerseTexts &visible)
+bool matchesQuery(const QString &key, const VerseAction &action, Kind kind, const QString &query,
+                  VisibleVerseTexts &visible)
 {
     if (query.isEmpty())
         return true;
-    if (action.book().toLower().contains(query) || QString::number(action.chapter()).contains(query))
+    // The query is lower-cased already: comparing without regard to case
+    // spares a lower-cased copy of every field for every record.
+    const auto has = [&query](const QString &field) { return field.contains(query, Qt::CaseInsensitive); };
+    if (has(action.book()) || QString::number(action.chapter()).contains(query))
         return true;
     for (int verse : action.verses()) {
         if (QString::number(verse).contains(query))
             return true;
     }
-    if (action.savedVerseText().value_or(QString()).toLower().contains(query))
+    if (action.savedVerseText() && has(*action.savedVerseText()))
         return true;
-    if (kind == Kind::Note && action.note().value_or(QString()).toLower().contains(query))
+    if (kind == Kind::Note && action.note() && has(*action.note()))
         return true;
     for (const QString &tag : action.tags().value_or(QStringList())) {
-        if (tag.toLower().contains(query))
+        if (has(tag))
             return true;
     }
     // The saved text is whatever the verse read when it was marked, with its
     // markup; readers search for the words they see.
-    return kind != Kind::Note && visible.of(action).contains(query);
+    return kind != Kind::Note && visible.of(key, action).contains(query);
 }
 
-QList<AnnotationRow> derive(const Inputs &in, VisibleVerseTexts &visible)
+Derived derive(const Inputs &in, VisibleVerseTexts &visible)
 {
     QList<const VerseActionProvider::Entry *> kept;
+    QSet<QString> seenTags(in.globalTags.cbegin(), in.globalTags.cend());
+    QStringList tags = in.globalTags;
     for (const auto &entry : in.entries) {
         const VerseAction &a = entry.second;
-        if (isOfKind(a, in.kind) && passesTagFilter(a, in.kind, in.tagFilter) &&
-            matchesQuery(a, in.kind, in.query, visible))
+        if (!isOfKind(a, in.kind))
+            continue;
+        for (const QString &tag : a.tags().value_or(QStringList())) {
+            if (!seenTags.contains(tag)) {
+                seenTags.insert(tag);
+                tags << tag;
+            }
+        }
+        if (passesTagFilter(a, in.kind, in.tagFilter) && matchesQuery(entry.first, a, in.kind, in.query, visible))
             kept.append(&entry);
     }
+    std::stable_sort(tags.begin(), tags.end(), [](const QString &a, const QString &b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
     // Newest first; by reference, records on the same first verse stay newest first too.
     std::reverse(kept.begin(), kept.end());
     if (in.byReference) {
-        const auto position = [](const VerseAction &a) {
-            // Books no canonical list knows go after Revelation.
-            return std::tuple(BibleDatabase::getCanonicalIndex(a.book()).value_or(INT_MAX), a.chapter(),
-                              a.firstVerse().value_or(0));
-        };
-        std::stable_sort(kept.begin(), kept.end(), [&position](const auto *x, const auto *y) {
-            return position(x->second) < position(y->second);
-        });
+        // Books no canonical list knows go after Revelation. Positions are
+        // worked out once per record, not once per comparison.
+        using Position = std::tuple<int, int, int>;
+        QList<std::pair<Position, const VerseActionProvider::Entry *>> placed;
+        placed.reserve(kept.size());
+        QHash<QString, int> bookIndex;
+        for (const auto *entry : kept) {
+            const VerseAction &a = entry->second;
+            auto it = bookIndex.constFind(a.book());
+            if (it == bookIndex.constEnd())
+                it = bookIndex.insert(a.book(), BibleDatabase::getCanonicalIndex(a.book()).value_or(INT_MAX));
+            placed.append({Position(*it, a.chapter(), a.firstVerse().value_or(0)), entry});
+        }
+        std::stable_sort(placed.begin(), placed.end(),
+                         [](const auto &x, const auto &y) { return x.first < y.first; });
+        for (qsizetype i = 0; i < placed.size(); ++i)
+            kept[i] = placed.at(i).second;
     }
 
     const QString kindWord = AnnotationsLogic::kindWord(in.kind);
@@ -157,7 +201,7 @@ QList<AnnotationRow> derive(const Inputs &in, VisibleVerseTexts &visible)
                                   VerseMarkup::cleanForAnnotation(a.savedVerseText().value_or(QString())), a.book(),
                                   a.chapter(), a.verses()});
     }
-    return rows;
+    return {rows, tags};
 }
 
 } // namespace
@@ -297,23 +341,6 @@ void AnnotationsLogic::toggleTagFilter(const QString &tag)
     setTagFilter(tag == m_tagFilter ? QString() : tag);
 }
 
-QStringList AnnotationsLogic::availableTags() const
-{
-    QStringList tags = m_actions->globalTags();
-    for (const auto &[key, action] : m_actions->actions()) {
-        if (!isOfKind(action, m_kind))
-            continue;
-        for (const QString &tag : action.tags().value_or(QStringList())) {
-            if (!tags.contains(tag))
-                tags << tag;
-        }
-    }
-    std::stable_sort(tags.begin(), tags.end(), [](const QString &a, const QString &b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
-    return tags;
-}
-
 bool AnnotationsLogic::deleteRow(int row)
 {
     const AnnotationRow *shown = m_model->rowAt(row);
@@ -439,30 +466,41 @@ bool AnnotationsLogic::editNote(const QString &key, const QString &text)
 void AnnotationsLogic::refresh()
 {
     const quint64 generation = ++m_generation;
-    Inputs inputs{m_actions->actions(), m_kind, m_query, m_tagFilter, m_sort == Sort::Reference};
+    Inputs inputs{m_actions->actions(), m_kind, m_query, m_tagFilter, m_sort == Sort::Reference,
+                  m_actions->globalTags()};
+    // The first search of a bookmark or highlight list reads every record's
+    // verses; reading them while the reader looks at the list keeps that
+    // off the first keystroke.
+    if (!m_warmStarted && m_database && m_kind != Kind::Note) {
+        m_warmStarted = true;
+        QThreadPool::globalInstance()->start(
+            [visible = m_visibleTexts, entries = inputs.entries] { visible->warm(entries); });
+    }
     if (inputs.entries.size() <= kSynchronousLimit) {
-        apply(generation, derive(inputs, *m_visibleTexts));
+        Derived derived = derive(inputs, *m_visibleTexts);
+        apply(generation, std::move(derived.rows), std::move(derived.tags));
         return;
     }
     setBusy(true);
     QThreadPool::globalInstance()->start(
         [self = QPointer<AnnotationsLogic>(this), inputs = std::move(inputs), visible = m_visibleTexts, generation] {
-            QList<AnnotationRow> rows = derive(inputs, *visible);
+            Derived derived = derive(inputs, *visible);
             QMetaObject::invokeMethod(
                 self,
-                [self, generation, rows = std::move(rows)]() mutable {
+                [self, generation, derived = std::move(derived)]() mutable {
                     if (self)
-                        self->apply(generation, std::move(rows));
+                        self->apply(generation, std::move(derived.rows), std::move(derived.tags));
                 },
                 Qt::QueuedConnection);
         });
 }
 
-void AnnotationsLogic::apply(quint64 generation, QList<AnnotationRow> rows)
+void AnnotationsLogic::apply(quint64 generation, QList<AnnotationRow> rows, QStringList tags)
 {
     // A newer derivation has started since this one: its rows would be stale.
     if (generation != m_generation)
         return;
+    m_availableTags = std::move(tags);
     m_model->setRows(std::move(rows));
     setBusy(false);
     emit rowsChanged();

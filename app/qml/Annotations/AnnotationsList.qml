@@ -41,6 +41,14 @@ ListView {
         swipe.onCompleted: list.deleteRequested(index)
     }
 
+    // A new query, order or filter starts from the top.
+    Connections {
+        target: list.logic
+        function onQueryChanged() { list.positionViewAtBeginning() }
+        function onSortChanged() { list.positionViewAtBeginning() }
+        function onTagFilterChanged() { list.positionViewAtBeginning() }
+    }
+
     remove: Transition {
         NumberAnimation { property: "opacity"; to: 0; duration: 200 }
     }

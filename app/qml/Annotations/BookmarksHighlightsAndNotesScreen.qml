@@ -125,8 +125,7 @@ Popup {
                 visible: tagRepeater.count > 0
                 Repeater {
                     id: tagRepeater
-                    // Read again whenever the rows change: a new tag may have arrived.
-                    model: { logic.matchCount; return logic.availableTags() }
+                    model: logic.availableTags
                     delegate: TagChip {
                         required property string modelData
                         name: modelData

@@ -47,17 +47,22 @@ AbstractButton {
                 font: chip.font
                 color: chip.selected ? AppPalette.page : AppPalette.text
             }
-            ToolButton {
-                objectName: "removeTag_" + chip.name
-                visible: chip.removable
-                Layout.preferredWidth: 22
+            // Only the detail sheet's chips take a tag off; list rows are
+            // built by the hundred and skip the control.
+            Loader {
+                active: chip.removable
+                visible: active
+                Layout.preferredWidth: active ? 22 : 0
                 Layout.preferredHeight: 22
-                padding: 2
-                icon.source: "qrc:/qt/qml/Tessarine/icons/close.svg"
-                icon.width: 14
-                icon.height: 14
-                icon.color: chip.selected ? AppPalette.page : AppPalette.mutedText
-                onClicked: chip.removeRequested()
+                sourceComponent: ToolButton {
+                    objectName: "removeTag_" + chip.name
+                    padding: 2
+                    icon.source: "qrc:/qt/qml/Tessarine/icons/close.svg"
+                    icon.width: 14
+                    icon.height: 14
+                    icon.color: chip.selected ? AppPalette.page : AppPalette.mutedText
+                    onClicked: chip.removeRequested()
+                }
             }
         }
     }

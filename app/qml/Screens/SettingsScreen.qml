@@ -68,6 +68,19 @@ Item {
         }
     }
 
+    // The tile of key, scrolled into view; null when there is none.
+    function showTile(key) {
+        grid.forceLayout()
+        for (let i = 0; i < grid.children.length; ++i) {
+            const item = grid.children[i]
+            if (item.objectName === "tile_" + key) {
+                flick.contentY = Math.max(0, Math.min(grid.y + item.y - 60, flick.contentHeight - flick.height))
+                return item
+            }
+        }
+        return null
+    }
+
     function openAnnotations(kind, tagHint) {
         annotationsLoader.active = true
         annotationsLoader.item.page.show(kind, tagHint)
@@ -119,6 +132,7 @@ Item {
 
     Flickable {
         id: flick
+        objectName: "settingsFlick"
         anchors.fill: parent
         contentHeight: grid.y + grid.height + 120
         clip: true

@@ -68,7 +68,8 @@ public:
 
     // Replaces the rows. The same keys in the same order announce dataChanged
     // for the rows that differ; the old keys minus one announce that one
-    // removal; anything else resets.
+    // removal; anything else changes the shared rows in place and inserts
+    // or removes the difference at the end.
     void setRows(QList<AnnotationRow> rows);
 
     // A stored colour text read as the lists read it: "#" becomes "0xff"

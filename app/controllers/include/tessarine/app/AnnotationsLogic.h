@@ -36,6 +36,7 @@ class AnnotationsLogic : public QObject
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY kindChanged)
     Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY kindChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QStringList availableTags READ availableTags NOTIFY rowsChanged)
     Q_PROPERTY(tessarine::AnnotationListModel *model READ model CONSTANT)
 
 public:
@@ -84,7 +85,7 @@ public:
     Q_INVOKABLE void toggleTagFilter(const QString &tag);
     // The global tags and the tags carried by records of this kind, each
     // once, sorted without regard to letter case.
-    Q_INVOKABLE QStringList availableTags() const;
+    QStringList availableTags() const { return m_availableTags; }
 
     // Removes this list's kind (and only it) from every verse of the row's
     // record. False when row is outside the list or the record is gone.
@@ -136,7 +137,7 @@ private:
     enum class Sort { Default, Reference };
 
     void refresh();
-    void apply(quint64 generation, QList<AnnotationRow> rows);
+    void apply(quint64 generation, QList<AnnotationRow> rows, QStringList tags);
     void setBusy(bool busy);
 
     VerseActionProvider *m_actions;
@@ -147,12 +148,14 @@ private:
     QString m_tagFilter;
     Sort m_sort = Sort::Default;
     AnnotationListModel *m_model;
+    QStringList m_availableTags;
     // Shared with workers: verse text read once serves every later keystroke.
     std::shared_ptr<VisibleVerseTexts> m_visibleTexts;
     // Bumped by every derivation: a worker's result carrying an older number
     // is stale.
     quint64 m_generation = 0;
     bool m_busy = false;
+    bool m_warmStarted = false;
     // Deleting a group record removes verse by verse, and each removal
     // notifies; one derivation afterwards is enough.
     bool m_holdRefresh = false;

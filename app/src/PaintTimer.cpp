@@ -1,0 +1,54 @@
+#include "PaintTimer.h"
+
+#include <QQuickWindow>
+
+#include <algorithm>
+
+namespace tessarine {
+
+PaintTimer::PaintTimer(QQuickWindow *window, QObject *parent)
+    : QObject(parent)
+    , m_window(window)
+{
+    // The GUI thread is blocked while a frame synchronises, so a change
+    // applied before beforeSynchronizing is in that frame.
+    connect(
+        window, &QQuickWindow::beforeSynchronizing, this,
+        [this] {
+            int expected = WaitSync;
+            m_phase.compare_exchange_strong(expected, WaitSwap);
+        },
+        Qt::DirectConnection);
+    connect(
+        window, &QQuickWindow::frameSwapped, this,
+        [this] {
+            int expected = WaitSwap;
+            if (!m_phase.compare_exchange_strong(expected, Idle))
+                return;
+            const double ms = m_clock.nsecsElapsed() / 1e6;
+            QMetaObject::invokeMethod(this, [this, ms] { emit painted(ms); }, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
+}
+
+void PaintTimer::applied()
+{
+    m_phase = WaitSync;
+    if (m_window)
+        m_window->update();
+}
+
+double PaintTimer::median(QList<double> values)
+{
+    if (values.isEmpty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+double PaintTimer::longest(const QList<double> &values)
+{
+    return values.isEmpty() ? -1 : *std::max_element(values.cbegin(), values.cend());
+}
+
+} // namespace tessarine
