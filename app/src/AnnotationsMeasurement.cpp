@@ -17,18 +17,6 @@
 
 namespace tessarine {
 
-namespace {
-
-constexpr int kRounds = 20;
-constexpr int kPauseMs = 150;
-
-QObject *findIn(QObject *root, const char *name)
-{
-    return root ? root->findChild<QObject *>(QString::fromLatin1(name)) : nullptr;
-}
-
-} // namespace
-
 AnnotationsMeasurement::AnnotationsMeasurement(QQuickWindow *window, AppContext *context, QObject *parent)
     : QObject(parent)
     , m_window(window)
@@ -36,14 +24,7 @@ AnnotationsMeasurement::AnnotationsMeasurement(QQuickWindow *window, AppContext 
     , m_paint(new PaintTimer(window, this))
 {
     // Typing "grace" and taking it back, twice: every edit filters all the records.
-    const QStringList typing{QStringLiteral("g"), QStringLiteral("gr"), QStringLiteral("gra"), QStringLiteral("grac"),
-                             QStringLiteral("grace")};
-    for (int round = 0; round < 2; ++round) {
-        m_edits += typing;
-        for (auto it = typing.crbegin() + 1; it != typing.crend(); ++it)
-            m_edits << *it;
-        m_edits << QString();
-    }
+    m_edits = PaintTimer::typedAndTakenBack(QStringLiteral("grace"), 2);
     connect(window, &QQuickWindow::frameSwapped, this, &AnnotationsMeasurement::onFrame, Qt::QueuedConnection);
     connect(m_paint, &PaintTimer::painted, this, &AnnotationsMeasurement::recordFrame);
 }
@@ -54,7 +35,7 @@ void AnnotationsMeasurement::onFrame()
         return;
     m_started = true;
     seed();
-    QObject *main = findIn(m_window, "mainScreen");
+    QObject *main = PaintTimer::find(m_window, "mainScreen");
     if (!main)
         return fail("no main screen");
     QMetaObject::invokeMethod(main, "onTabSelected", Q_ARG(QVariant, QVariant(2)));
@@ -92,7 +73,7 @@ void AnnotationsMeasurement::seed()
 
 void AnnotationsMeasurement::openPage()
 {
-    QObject *loader = findIn(m_window, "annotationsLoader");
+    QObject *loader = PaintTimer::find(m_window, "annotationsLoader");
     if (!loader)
         return fail("no annotations loader");
     loader->setProperty("active", true);
@@ -117,7 +98,7 @@ void AnnotationsMeasurement::openPage()
 
 void AnnotationsMeasurement::nextOpen()
 {
-    if (m_opens == kRounds) {
+    if (m_opens == PaintTimer::kRounds) {
         // The search field and the order are timed with the highlights open.
         QMetaObject::invokeMethod(m_page, "show", Q_ARG(QVariant, QStringLiteral("highlight")), Q_ARG(QVariant, false));
         QTimer::singleShot(1000, this, [this] {
@@ -137,7 +118,7 @@ void AnnotationsMeasurement::nextEdit()
 {
     if (m_edits.isEmpty()) {
         m_stage = Stage::Sorting;
-        QTimer::singleShot(kPauseMs, this, &AnnotationsMeasurement::nextSort);
+        QTimer::singleShot(PaintTimer::kPauseMs, this, &AnnotationsMeasurement::nextSort);
         return;
     }
     m_paint->start();
@@ -146,7 +127,7 @@ void AnnotationsMeasurement::nextEdit()
 
 void AnnotationsMeasurement::nextSort()
 {
-    if (m_sorts == kRounds) {
+    if (m_sorts == PaintTimer::kRounds) {
         finish();
         return;
     }
@@ -163,23 +144,23 @@ void AnnotationsMeasurement::recordFrame(double ms)
     case Stage::Opening:
         // The first open, which builds the screen, is not one of the rounds;
         // nor is the last, which leaves the highlights open for typing.
-        if (m_opens == 0 || m_openMs.size() == kRounds)
+        if (m_opens == 0 || m_openMs.size() == PaintTimer::kRounds)
             return;
         m_openMs << ms;
         // Back to the settings, as a reader would be before the next open,
         // once the page has faded out and uncovered them.
-        QTimer::singleShot(kPauseMs, this, [this] {
+        QTimer::singleShot(PaintTimer::kPauseMs, this, [this] {
             QMetaObject::invokeMethod(m_page, "close");
             QTimer::singleShot(500, this, &AnnotationsMeasurement::nextOpen);
         });
         break;
     case Stage::Typing:
         m_editMs << ms;
-        QTimer::singleShot(kPauseMs, this, &AnnotationsMeasurement::nextEdit);
+        QTimer::singleShot(PaintTimer::kPauseMs, this, &AnnotationsMeasurement::nextEdit);
         break;
     case Stage::Sorting:
         m_sortMs << ms;
-        QTimer::singleShot(kPauseMs, this, &AnnotationsMeasurement::nextSort);
+        QTimer::singleShot(PaintTimer::kPauseMs, this, &AnnotationsMeasurement::nextSort);
         break;
     }
 }

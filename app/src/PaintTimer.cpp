@@ -38,6 +38,26 @@ void PaintTimer::applied()
         m_window->update();
 }
 
+QStringList PaintTimer::typedAndTakenBack(const QString &word, int times)
+{
+    QStringList typing;
+    for (qsizetype n = 1; n <= word.size(); ++n)
+        typing << word.left(n);
+    QStringList edits;
+    for (int round = 0; round < times; ++round) {
+        edits += typing;
+        for (auto it = typing.crbegin() + 1; it != typing.crend(); ++it)
+            edits << *it;
+        edits << QString();
+    }
+    return edits;
+}
+
+QObject *PaintTimer::find(QObject *root, const char *name)
+{
+    return root ? root->findChild<QObject *>(QString::fromLatin1(name)) : nullptr;
+}
+
 double PaintTimer::median(QList<double> values)
 {
     if (values.isEmpty())

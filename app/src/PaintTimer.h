@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 #include <atomic>
 
@@ -23,8 +24,22 @@ class PaintTimer : public QObject
 public:
     explicit PaintTimer(QQuickWindow *window, QObject *parent = nullptr);
 
+    // Rounds per figure, and the pause between rounds so that one round's
+    // painting never lands in the next one's time.
+    static constexpr int kRounds = 20;
+    static constexpr int kPauseMs = 150;
+
     void start() { m_clock.start(); }
     void applied();
+    // Forgets a change applied but not yet painted: its frame is not one
+    // of the rounds.
+    void cancel() { m_phase = Idle; }
+
+    // The field texts of typing word letter by letter and taking it back to
+    // "", times over.
+    static QStringList typedAndTakenBack(const QString &word, int times);
+    // The object named name under root; null when there is none.
+    static QObject *find(QObject *root, const char *name);
 
     static double median(QList<double> values);
     static double longest(const QList<double> &values);

@@ -15,39 +15,19 @@
 
 namespace tessarine {
 
-namespace {
-
-constexpr int kRounds = 20;
-// Between rounds, so one round's painting never lands in the next one's time.
-constexpr int kPauseMs = 150;
-
-QObject *findIn(QObject *root, const char *name)
-{
-    return root ? root->findChild<QObject *>(QString::fromLatin1(name)) : nullptr;
-}
-
-} // namespace
-
 SearchMeasurement::SearchMeasurement(QQuickWindow *window, BibleScreenLogic *logic, QObject *parent)
     : QObject(parent)
     , m_window(window)
     , m_logic(logic)
     , m_paint(new PaintTimer(window, this))
 {
-    for (int i = 0; i < kRounds; ++i)
+    for (int i = 0; i < PaintTimer::kRounds; ++i)
         m_queries << QStringLiteral("love");
-    for (int i = 0; i < kRounds; ++i)
+    for (int i = 0; i < PaintTimer::kRounds; ++i)
         m_queries << QStringLiteral("the");
-    // Typing "agape" and taking it back again, four times over: each edit
+    // Typing "agape" and taking it back again, twice: each edit
     // filters all the entries again.
-    const QStringList typing{QStringLiteral("a"), QStringLiteral("ag"), QStringLiteral("aga"), QStringLiteral("agap"),
-                             QStringLiteral("agape")};
-    for (int round = 0; round < 2; ++round) {
-        m_edits += typing;
-        for (auto it = typing.crbegin() + 1; it != typing.crend(); ++it)
-            m_edits << *it;
-        m_edits << QString();
-    }
+    m_edits = PaintTimer::typedAndTakenBack(QStringLiteral("agape"), 2);
     connect(window, &QQuickWindow::frameSwapped, this, &SearchMeasurement::onFrame, Qt::QueuedConnection);
     connect(m_paint, &PaintTimer::painted, this, &SearchMeasurement::recordFrame);
 }
@@ -58,7 +38,7 @@ void SearchMeasurement::recordFrame(double ms)
         m_editMs << ms;
     else
         (m_current == QLatin1String("love") ? m_loveMs : m_theMs) << ms;
-    QTimer::singleShot(kPauseMs, this, m_field ? &SearchMeasurement::nextEdit : &SearchMeasurement::nextSearch);
+    QTimer::singleShot(PaintTimer::kPauseMs, this, m_field ? &SearchMeasurement::nextEdit : &SearchMeasurement::nextSearch);
 }
 
 void SearchMeasurement::onFrame()
@@ -66,7 +46,7 @@ void SearchMeasurement::onFrame()
     if (m_started || m_logic->verseModel()->count() == 0)
         return;
     m_started = true;
-    QObject *page = findIn(m_window, "searchPage");
+    QObject *page = PaintTimer::find(m_window, "searchPage");
     if (!page)
         return fail("no search page");
     QMetaObject::invokeMethod(page, "open");
@@ -90,15 +70,15 @@ void SearchMeasurement::nextSearch()
 
 void SearchMeasurement::openDictionary()
 {
-    if (QObject *page = findIn(m_window, "searchPage"))
+    if (QObject *page = PaintTimer::find(m_window, "searchPage"))
         QMetaObject::invokeMethod(page, "close");
-    QObject *main = findIn(m_window, "mainScreen");
+    QObject *main = PaintTimer::find(m_window, "mainScreen");
     if (!main)
         return fail("no main screen");
     QMetaObject::invokeMethod(main, "onTabSelected", Q_ARG(QVariant, QVariant(2)));
     // The settings screen is built by now; the dictionary on first use.
     QTimer::singleShot(500, this, [this] {
-        QObject *loader = findIn(m_window, "dictionaryLoader");
+        QObject *loader = PaintTimer::find(m_window, "dictionaryLoader");
         if (!loader)
             return fail("no dictionary loader");
         loader->setProperty("active", true);
@@ -120,7 +100,8 @@ void SearchMeasurement::openDictionary()
             if (!m_dictionary || m_dictionary->loading())
                 return;
             poll->deleteLater();
-            QTimer::singleShot(kPauseMs, this, &SearchMeasurement::nextEdit);
+            m_paint->cancel();
+            QTimer::singleShot(PaintTimer::kPauseMs, this, &SearchMeasurement::nextEdit);
         });
         poll->start();
     });
