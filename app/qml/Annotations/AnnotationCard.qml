@@ -21,6 +21,7 @@ SwipeDelegate {
     required property string verseRichText
     required property string versePlainText
     property string tagFilter: ""
+    property bool covered: false
 
     signal passageRequested()
     signal tagTapped(string tag)
@@ -136,7 +137,7 @@ SwipeDelegate {
             visible: card.kind !== "highlight"
             icon.source: "qrc:/qt/qml/Tessarine/icons/open-in.svg"
             icon.color: AppPalette.mutedText
-            ToolTip.visible: hovered
+            ToolTip.visible: hovered && !card.covered
             ToolTip.text: "Open passage"
             onClicked: card.passageRequested()
         }

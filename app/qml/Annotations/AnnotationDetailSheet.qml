@@ -64,7 +64,8 @@ BottomSheet {
             objectName: "detailTagButton"
             icon.source: "qrc:/qt/qml/Tessarine/icons/tag.svg"
             icon.color: AppPalette.text
-            ToolTip.visible: hovered
+            // The picker opens over the button: no tooltip lingers above it.
+            ToolTip.visible: hovered && !tagPicker.visible
             ToolTip.text: "Add Tags"
             onClicked: {
                 tagPicker.remembered = sheet.record.tags.slice()

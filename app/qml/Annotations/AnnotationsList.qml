@@ -8,6 +8,8 @@ ListView {
     objectName: "annotationsList"
 
     required property AnnotationsLogic logic
+    // A sheet or dialog is over the list: its rows show no tooltips.
+    property bool covered: false
     signal openRequested(int row)
     signal editRequested(int row)
     signal passageRequested(int row)
@@ -34,6 +36,7 @@ ListView {
         width: list.width - 32
         x: 16
         tagFilter: list.logic.tagFilter
+        covered: list.covered
         onClicked: list.openRequested(index)
         onPressAndHold: if (kind === "note") list.editRequested(index)
         onPassageRequested: list.passageRequested(index)
@@ -47,12 +50,5 @@ ListView {
         function onQueryChanged() { list.positionViewAtBeginning() }
         function onSortChanged() { list.positionViewAtBeginning() }
         function onTagFilterChanged() { list.positionViewAtBeginning() }
-    }
-
-    remove: Transition {
-        NumberAnimation { property: "opacity"; to: 0; duration: 200 }
-    }
-    removeDisplaced: Transition {
-        NumberAnimation { property: "y"; duration: 200; easing.type: Easing.OutCubic }
     }
 }

@@ -143,6 +143,7 @@ Popup {
                     id: list
                     anchors.fill: parent
                     logic: logic
+                    covered: readerSheet.visible || detailSheet.visible || deleteDialog.visible || noteDialog.visible
                     onOpenRequested: row => {
                         const data = logic.rowData(row)
                         if (data.verseText !== "" && page.tab !== "bookmark")

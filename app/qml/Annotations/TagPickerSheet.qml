@@ -167,12 +167,13 @@ BottomSheet {
                     Layout.fillWidth: true
                     spacing: 0
                     Label {
+                        Layout.fillWidth: true
                         text: sheet.picker ? sheet.picker.createTitle : ""
                         textFormat: Text.PlainText
                         font.bold: true
                         color: AppPalette.text
                     }
-                    Label { text: "New tag"; textFormat: Text.PlainText; color: AppPalette.mutedText; font.pixelSize: 12 }
+                    Label { Layout.fillWidth: true; text: "New tag"; textFormat: Text.PlainText; color: AppPalette.mutedText; font.pixelSize: 12 }
                 }
             }
         }
