@@ -36,6 +36,8 @@ Rectangle {
             leftPadding: 40
             rightPadding: clear.visible ? 40 : 12
             placeholderText: header.logic.hint
+            // The hint counts what a search would cover: it must read on the bar.
+            placeholderTextColor: AppPalette.readableOn(AppPalette.mutedText, AppPalette.headerTop)
             font.family: FontProvider.fontFamily
             color: AppPalette.text
 
