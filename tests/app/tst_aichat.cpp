@@ -148,7 +148,7 @@ TEST_F(AiChatTest, TheConversationListRunsNewestFirst)
     EXPECT_EQ(list.conversationAt(0).value("verse").toInt(), 16);
     EXPECT_EQ(list.conversationAt(1).value("verse").toInt(), 0);
 
-    chats.deleteSession(list.conversationAt(0).value("id").toString());
+    list.deleteSession(list.conversationAt(0).value("id").toString());
     ASSERT_EQ(list.rowCount(), 1);
     EXPECT_EQ(list.conversationAt(0).value("book").toString(), QStringLiteral("Genesis"));
 }

@@ -155,6 +155,17 @@ TEST(AppPalette, ScreenTextReadsInBothThemes)
         EXPECT_GE(ratioOf(p.verseNumber(true), p.verseNumberCircle()), 4.5);
         EXPECT_GE(ratioOf(p.devotionalHeading(), p.devotionalPage()), 4.5);
         EXPECT_GE(ratioOf(p.text(), p.raised()), 4.5);
+        // The AI screen: text over both ends of every gradient it sits on.
+        for (const QString &back : {p.chatBackgroundTop(), p.chatBackgroundBottom()})
+            EXPECT_GE(ratioOf(p.chatText(), back), 4.5);
+        EXPECT_GE(ratioOf(p.chatText(), p.chatInputBar()), 4.5);
+        EXPECT_GE(ratioOf(p.chatMutedText(), p.chatInputBar()), 4.5);
+        for (const QString &back : {p.userBubbleStart(), p.userBubbleEnd()})
+            EXPECT_GE(ratioOf(p.userBubbleText(), back), 4.5);
+        for (const QString &back : {p.answerBubbleStart(), p.answerBubbleEnd()}) {
+            EXPECT_GE(ratioOf(p.answerBubbleText(), back), 4.5);
+            EXPECT_GE(ratioOf(p.answerItalic(), back), 4.5);
+        }
         // The floating buttons stand apart from the page they float over
         // (3:1, as for any control boundary), and their icons on them.
         EXPECT_GE(ratioOf(p.fab(), p.page()), 3.0);

@@ -112,6 +112,10 @@ public slots:
             const QString path = sitePath == QLatin1String("/") ? QString() : sitePath;
             qputenv("TESSARINE_SITE_URL", (m_site->baseUrl() + path).toUtf8());
         }
+        // The AI assistant finds its backend on the same site, or fails on
+        // the same closed port: nothing leaves the machine.
+        qputenv("TESSARINE_AI_ENDPOINTS_URL", qgetenv("TESSARINE_SITE_URL"));
+        qputenv("TESSARINE_AI_BACKEND_URL", qgetenv("TESSARINE_SITE_URL"));
         QString assets = qEnvironmentVariable("TESSARINE_ASSETS_DIR");
         if (assets.isEmpty())
             assets = QStringLiteral(TESSARINE_BUILD_ASSETS_DIR);

@@ -113,6 +113,12 @@ QVariantMap ChatSessionListModel::conversationAt(int row) const
             {QStringLiteral("verse"), r.verse}};
 }
 
+void ChatSessionListModel::deleteSession(const QString &id)
+{
+    if (m_chats)
+        m_chats->deleteSession(id);
+}
+
 void ChatSessionListModel::reload()
 {
     QList<Row> rows;

@@ -159,6 +159,20 @@ QString AppPalette::verseNumberCircle() const
     return readableOn(QString::fromLatin1(kSelectionBlue), QString::fromLatin1(kWhite));
 }
 
+QString AppPalette::chatBackgroundTop() const { return pick("#1b1a27", "#dedfee"); }
+QString AppPalette::chatBackgroundBottom() const { return pick("#0f0f16", "#c5cae9"); }
+QString AppPalette::chatText() const { return readableOn(text(), chatBackgroundBottom()); }
+QString AppPalette::chatMutedText() const { return readableOn(pick("#b0b0b0", "#616161"), chatInputBar()); }
+QString AppPalette::chatInputBar() const { return pick("#25233a", "#f5f5fb"); }
+QString AppPalette::userBubbleStart() const { return pick("#3f51b5", "#e8eaf6"); }
+QString AppPalette::userBubbleEnd() const { return pick("#673ab7", "#f3e5f5"); }
+QString AppPalette::userBubbleText() const { return readableOn(pick(kWhite, kDarkText), userBubbleStart()); }
+QString AppPalette::answerBubbleStart() const { return pick("#37474f", "#5c6bc0"); }
+QString AppPalette::answerBubbleEnd() const { return pick("#263238", "#3f51b5"); }
+QString AppPalette::answerBubbleText() const { return readableOn(kWhite, answerBubbleStart()); }
+// Checked against the lighter end of the bubble, where blue reads worst.
+QString AppPalette::answerItalic() const { return readableOn(pick("#90caf9", "#e3f2fd"), answerBubbleStart()); }
+
 QString AppPalette::divider() const { return pick("#3a3850", "#d3d5e6"); }
 QString AppPalette::bookmarkIcon() const { return readableOn(pick("#ffc107", "#ff8f00"), raised()); }
 

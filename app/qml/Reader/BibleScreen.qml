@@ -110,6 +110,8 @@ Page {
         anchors.bottomMargin: 100
         showButtons: !screen.isEmbedded
         secondaryKey: screen.split ? SecondaryPaneLogic.paneTranslationKey : ""
+        onAiRequested: sheets.openAi(BibleScreenLogic.currentBook, BibleScreenLogic.currentChapter, 0)
+        onChatListRequested: sheets.openChatList()
     }
 
     ReaderSheets {

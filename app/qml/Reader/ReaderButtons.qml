@@ -4,7 +4,7 @@ import QtQuick.Controls.Material
 import Tessarine
 
 // The floating buttons over the verses: previous and next chapter (single
-// view) and study mode. They appear with a fade and vanish at once.
+// view), study mode and the AI assistant. They appear with a fade and vanish at once.
 Row {
     id: fabs
 
@@ -20,10 +20,14 @@ Row {
     readonly property alias previousButton: previousFab
     readonly property alias studyButton: studyFab
     readonly property alias nextButton: nextFab
+    readonly property alias aiButton: aiFab
+    // A tap asks about the chapter; a long press lists every conversation.
+    signal aiRequested()
+    signal chatListRequested()
 
     objectName: "floatingButtons"
     visible: showButtons && BibleScreenLogic.fabsVisible
-    spacing: Math.max(24, ((parent ? parent.width : 400) - 3 * 48) / 6)
+    spacing: Math.max(24, ((parent ? parent.width : 400) - 4 * 48) / 8)
     opacity: visible ? 1 : 0
     onVisibleChanged: if (visible) fadeIn.restart()
     NumberAnimation { id: fadeIn; target: fabs; property: "opacity"; from: 0; to: 1; duration: 300 }
@@ -43,6 +47,14 @@ Row {
         opacity: fabs.studyModeAvailable ? 1 : 0.4
         tip: fabs.studyModeAvailable ? "Toggle Study mode" : "Study mode requires KJV"
         onClicked: if (fabs.studyModeAvailable) BibleScreenLogic.toggleReadMode()
+    }
+    Fab {
+        id: aiFab
+        objectName: "aiButton"
+        iconName: "chat"
+        tip: "Ask Tessarine AI"
+        onClicked: fabs.aiRequested()
+        onPressAndHold: fabs.chatListRequested()
     }
     Fab {
         id: nextFab

@@ -63,6 +63,23 @@ Item {
         }
     }
 
+    // The AI screen (verse 0: the whole chapter) and the conversation list,
+    // built on first use: nothing about the reader's text is sent before.
+    function openAi(book, chapter, verse) {
+        aiLoader.active = true
+        aiLoader.item.openChat(book, chapter, verse)
+    }
+    function openChatList() {
+        aiLoader.active = true
+        aiLoader.item.openList()
+    }
+    Loader {
+        id: aiLoader
+        objectName: "aiLoader"
+        active: false
+        sourceComponent: AiHost { snackbar: snackbar }
+    }
+
     // The notes list over the reader, opened from a note to tag it.
     Loader {
         id: annotationsLoader
@@ -141,6 +158,7 @@ Item {
     VersePopup {
         id: versePopup
         embedded: sheets.screen.isEmbedded
+        onAiRequested: (book, chapter, verse) => sheets.openAi(book, chapter, verse)
         onSplitViewRequested: if (!SplittedViewSettings.isSplitViewEnabled) SplittedViewSettings.toggleSplitView()
         onCopyRequested: verse => SecondaryPaneLogic.copyVerse(verse)
     }

@@ -80,6 +80,9 @@ Item {
                  "Quickly navigate to the next chapter in the current book.", true),
             step("previous", buttons.previousButton, "Previous Chapter",
                  "Quickly navigate to the previous chapter in the current book.", true),
+            step("ai", buttons.aiButton, "Ask Tessarine AI",
+                 "Tap here to ask the AI assistant a question about the currently selected verse or the surrounding context. You can tap and hold it to view all your chats.",
+                 true),
             step("interlinear", buttons.studyButton, "Strongs Definitions",
                  "Tap here to see the original Greek or Hebrew word definitions for the selected verse. This is only available on the KJV translation.",
                  true)

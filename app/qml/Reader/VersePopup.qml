@@ -3,8 +3,8 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tessarine
 
-// What a long press on a verse offers: opening the split view, and copying
-// a verse of the second pane while it moves on its own.
+// What a long press on a verse offers: asking the AI about it, opening the
+// split view, and copying a verse of the second pane while it moves on its own.
 Popup {
     id: popup
     objectName: "versePopup"
@@ -17,6 +17,7 @@ Popup {
     property bool embedded: false
     readonly property bool split: SplittedViewSettings.isSplitViewEnabled
 
+    signal aiRequested(string book, int chapter, int verse)
     signal splitViewRequested()
     signal copyRequested(int verse)
 
@@ -58,6 +59,15 @@ Popup {
         y: Math.round(parent.height * 0.18)
         spacing: 14
 
+        Pill {
+            objectName: "askAiItem"
+            glyph: "chat"
+            text: "Ask AI about verse " + popup.verse
+            onClicked: {
+                popup.close()
+                popup.aiRequested(popup.book, popup.chapter, popup.verse)
+            }
+        }
         Pill {
             objectName: "openSplitViewItem"
             visible: !popup.split && !popup.embedded

@@ -65,6 +65,8 @@ public:
 
     // The row's conversation: "id", "book", "chapter", "verse" (0 for none).
     Q_INVOKABLE QVariantMap conversationAt(int row) const;
+    // Deletes the stored conversation; the row goes with the store's change.
+    Q_INVOKABLE void deleteSession(const QString &id);
 
 signals:
     void countChanged();

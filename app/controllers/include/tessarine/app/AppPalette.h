@@ -36,6 +36,18 @@ class AppPalette : public QObject
     Q_PROPERTY(QString devotionalPage READ devotionalPage NOTIFY changed)
     Q_PROPERTY(QString devotionalHeading READ devotionalHeading NOTIFY changed)
     Q_PROPERTY(QString verseNumberCircle READ verseNumberCircle NOTIFY changed)
+    Q_PROPERTY(QString chatBackgroundTop READ chatBackgroundTop NOTIFY changed)
+    Q_PROPERTY(QString chatBackgroundBottom READ chatBackgroundBottom NOTIFY changed)
+    Q_PROPERTY(QString chatText READ chatText NOTIFY changed)
+    Q_PROPERTY(QString chatMutedText READ chatMutedText NOTIFY changed)
+    Q_PROPERTY(QString chatInputBar READ chatInputBar NOTIFY changed)
+    Q_PROPERTY(QString userBubbleStart READ userBubbleStart NOTIFY changed)
+    Q_PROPERTY(QString userBubbleEnd READ userBubbleEnd NOTIFY changed)
+    Q_PROPERTY(QString userBubbleText READ userBubbleText NOTIFY changed)
+    Q_PROPERTY(QString answerBubbleStart READ answerBubbleStart NOTIFY changed)
+    Q_PROPERTY(QString answerBubbleEnd READ answerBubbleEnd NOTIFY changed)
+    Q_PROPERTY(QString answerBubbleText READ answerBubbleText NOTIFY changed)
+    Q_PROPERTY(QString answerItalic READ answerItalic NOTIFY changed)
     Q_PROPERTY(QString divider READ divider NOTIFY changed)
     Q_PROPERTY(QString bookmarkIcon READ bookmarkIcon NOTIFY changed)
 
@@ -99,6 +111,22 @@ public:
     Q_INVOKABLE QString verseNumber(bool selected) const;
     // The filled circle behind a selected verse's number, and the mark of a verse jumped to.
     QString verseNumberCircle() const;
+
+    // The AI screen: its backdrop (top and bottom of a gradient), the text
+    // over it, the question bar, and the bubbles (each a gradient from start
+    // to end) with their text; an answer's italic runs.
+    QString chatBackgroundTop() const;
+    QString chatBackgroundBottom() const;
+    QString chatText() const;
+    QString chatMutedText() const;
+    QString chatInputBar() const;
+    QString userBubbleStart() const;
+    QString userBubbleEnd() const;
+    QString userBubbleText() const;
+    QString answerBubbleStart() const;
+    QString answerBubbleEnd() const;
+    QString answerBubbleText() const;
+    QString answerItalic() const;
 
     // Lines between cards and rows.
     QString divider() const;

@@ -1,0 +1,164 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tessarine
+
+// The conversation with the AI assistant about a verse or a chapter,
+// sliding up over the window: the answers as bubbles, a question field and
+// the way to every other conversation.
+Popup {
+    id: page
+    objectName: "aiPage"
+
+    property Snackbar snackbar: null
+    readonly property alias logic: logic
+    readonly property alias list: messages
+    readonly property alias field: input.field
+    signal chatListRequested()
+
+    function show(book, chapter, verse) {
+        logic.open(book, chapter, verse)
+        if (!opened)
+            open()
+    }
+
+    x: 0
+    y: 0
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+    // It covers the window anyway; not modal, so the first question's
+    // celebration shown over it takes its own taps.
+    modal: false
+    focus: true
+    padding: 0
+    closePolicy: Popup.CloseOnEscape
+    enter: Transition {
+        NumberAnimation { property: "y"; from: page.height; to: 0; duration: 300; easing.type: Easing.OutCubic }
+    }
+    exit: Transition {
+        NumberAnimation { property: "y"; from: 0; to: page.height; duration: 250; easing.type: Easing.InCubic }
+    }
+    onOpened: {
+        PageCover.cover()
+        input.field.forceActiveFocus()
+    }
+    onAboutToHide: PageCover.uncover()
+    onClosed: logic.close()
+
+    AiChatLogic {
+        id: logic
+        onAnswerArrived: page.playArrival()
+    }
+
+    // The arrival sound, built on first use so that a system without the
+    // multimedia module still chats, silently.
+    property var player: null
+    function playArrival() {
+        try {
+            if (!player)
+                player = Qt.createQmlObject("import QtMultimedia\nMediaPlayer { audioOutput: AudioOutput {} }",
+                                            page, "AiArrivalPlayer")
+            player.stop()
+            player.source = AppInfo.assetUrl("audio/new.mp3")
+            player.play()
+        } catch (e) {
+            DebugLog.write("Audio play failed: " + e)
+        }
+    }
+
+    contentItem: Item {
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                GradientStop { position: 0; color: AppPalette.chatBackgroundTop }
+                GradientStop { position: 1; color: AppPalette.chatBackgroundBottom }
+            }
+        }
+
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 0
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 64
+                Layout.leftMargin: 4
+                Layout.rightMargin: 8
+                ToolButton {
+                    objectName: "aiBack"
+                    icon.source: "qrc:/qt/qml/Tessarine/icons/arrow-back.svg"
+                    icon.color: AppPalette.chatText
+                    onClicked: page.close()
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 10000
+                    spacing: 0
+                    Label {
+                        text: "Tessarine AI"
+                        textFormat: Text.PlainText
+                        font.bold: true
+                        font.pixelSize: 18
+                        font.family: FontProvider.fontFamily
+                        color: AppPalette.chatText
+                    }
+                    Label {
+                        objectName: "aiReference"
+                        text: logic.reference
+                        textFormat: Text.PlainText
+                        font.pixelSize: 13
+                        font.family: FontProvider.fontFamily
+                        color: AppPalette.chatText
+                    }
+                }
+                ToolButton {
+                    objectName: "viewAllChats"
+                    icon.source: "qrc:/qt/qml/Tessarine/icons/chat.svg"
+                    icon.color: AppPalette.chatText
+                    ToolTip.visible: hovered
+                    ToolTip.text: "View all chats"
+                    onClicked: {
+                        page.close()
+                        page.chatListRequested()
+                    }
+                }
+                ToolButton {
+                    objectName: "restartConversation"
+                    icon.source: "qrc:/qt/qml/Tessarine/icons/refresh.svg"
+                    icon.color: AppPalette.chatText
+                    ToolTip.visible: hovered
+                    ToolTip.text: "Restart conversation"
+                    onClicked: logic.restart()
+                }
+            }
+
+            ChatMessageList {
+                id: messages
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                logic: logic
+                snackbar: page.snackbar
+            }
+
+            ProgressBar {
+                objectName: "aiProgress"
+                Layout.fillWidth: true
+                indeterminate: true
+                visible: logic.isLoading
+            }
+
+            ChatInput {
+                id: input
+                Layout.fillWidth: true
+                onSubmitted: text => { if (logic.send(text)) input.field.clear() }
+                onSendPressed: text => {
+                    if (logic.send(text))
+                        input.field.clear()
+                    if (page.visible && logic.reportFirstQuestion())
+                        OverlayHelper.showCelebration(page.contentItem, "first_ai")
+                }
+            }
+        }
+    }
+}
