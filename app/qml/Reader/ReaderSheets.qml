@@ -77,7 +77,7 @@ Item {
         id: aiLoader
         objectName: "aiLoader"
         active: false
-        sourceComponent: AiHost { snackbar: snackbar }
+        sourceComponent: AiHost { snackbar: sheets.snackbar }
     }
 
     // The notes list over the reader, opened from a note to tag it.

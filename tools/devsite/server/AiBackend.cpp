@@ -398,4 +398,15 @@ HttpResponse AiBackend::answer(const HttpRequest &request)
     return HttpResponse::json(200, QJsonDocument(QJsonObject{{u"answer"_qs, text}}).toJson(QJsonDocument::Compact));
 }
 
+HttpResponse AiBackend::answerWithMarkup(const HttpRequest &request)
+{
+    HttpResponse response = answer(request);
+    if (response.status != 200)
+        return response;
+    const QString text = QJsonDocument::fromJson(response.body).object().value(u"answer"_qs).toString();
+    const QString markup = QStringLiteral("<img src=\"http://127.0.0.1:9/x.png\"> <a href=\"http://127.0.0.1:9/\">link</a> "
+                                          "<b>tag</b>\n");
+    return HttpResponse::json(200, QJsonDocument(QJsonObject{{u"answer"_qs, markup + text}}).toJson(QJsonDocument::Compact));
+}
+
 } // namespace tessarine::devsite

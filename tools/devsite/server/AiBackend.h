@@ -37,6 +37,9 @@ public:
     // 422 for a reference the KJV does not have; 503 when the text or the
     // lexicon cannot be loaded.
     HttpResponse answer(const HttpRequest &request);
+    // The same answer opened by a line of HTML, for checking that clients
+    // show an answer as text: an image, a link and a bold tag.
+    HttpResponse answerWithMarkup(const HttpRequest &request);
 
     // The question in a request body, or the reason it is malformed: a JSON
     // object with exactly "book" (non-empty string), "chapter" (integer ≥ 1),

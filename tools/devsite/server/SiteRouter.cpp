@@ -20,7 +20,8 @@ const QSet<QString> &knownVariants()
     static const QSet<QString> kVariants = [] {
         QSet<QString> names = {u"no-kjv"_qs,      u"bad-entry"_qs,   u"newer"_qs,       u"newer-no-download"_qs,
                                u"bad-version"_qs, u"no-backend"_qs,  u"bad-backend"_qs,
-                               u"newer-markup"_qs, u"cut-download"_qs, u"slow-downloads"_qs};
+                               u"newer-markup"_qs, u"cut-download"_qs, u"slow-downloads"_qs,
+                               u"markup-answers"_qs};
         for (const QString &fault : knownFaults())
             names.insert(QStringLiteral("backend-fault-") + fault);
         return names;
@@ -101,7 +102,7 @@ HttpResponse SiteRouter::route(const HttpRequest &request, const Switches &switc
     if (path == u"/ask") {
         if (!isMethod(request, "POST"))
             return methodNotAllowed("POST");
-        return m_ai.answer(request);
+        return has("markup-answers") ? m_ai.answerWithMarkup(request) : m_ai.answer(request);
     }
 
     const bool known = path == u"/translations.json" || path == u"/windows_version.json"
@@ -133,6 +134,9 @@ HttpResponse SiteRouter::route(const HttpRequest &request, const Switches &switc
     if (path == u"/.well-known/ai.json") {
         if (has("no-backend"))
             return HttpResponse::json(200, ServiceManifests::aiManifestJson(QString()));
+        // The backend of this variant answers with a line of HTML first.
+        if (has("markup-answers"))
+            return HttpResponse::json(200, ServiceManifests::aiManifestJson(site + QStringLiteral("/variant/markup-answers")));
         if (has("bad-backend"))
             return HttpResponse::json(200, ServiceManifests::aiManifestWithNumericBackend());
         for (const QString &variant : switches.variants) {
