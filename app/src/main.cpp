@@ -3,6 +3,7 @@
 #include "Measurement.h"
 #include "SearchMeasurement.h"
 #include "AnnotationsMeasurement.h"
+#include "AiMeasurement.h"
 
 #include "tessarine/util/AppPaths.h"
 #include "tessarine/util/AppSettings.h"
@@ -105,6 +106,8 @@ int main(int argc, char *argv[])
                 measurement = std::make_unique<tessarine::InstallMeasurement>(window, &context);
             else if (mode == QLatin1String("search"))
                 measurement = std::make_unique<tessarine::SearchMeasurement>(window, context.bibleLogic());
+            else if (mode == QLatin1String("ai"))
+                measurement = std::make_unique<tessarine::AiMeasurement>(window, &context);
             else if (mode == QLatin1String("annotations"))
                 measurement = std::make_unique<tessarine::AnnotationsMeasurement>(window, &context);
             else if (mode == QLatin1String("split"))

@@ -38,6 +38,7 @@ Item {
             const out = []
             for (let i = 0; i < view.count; ++i) {
                 view.positionViewAtIndex(i, ListView.Contain)
+                view.forceLayout()
                 const item = view.itemAtIndex(i)
                 out.push({ reader: item.fromReader, text: findChild(item, "bubbleText").text })
             }

@@ -30,6 +30,13 @@ Item {
             tryVerify(() => page.logic.initialised && !page.logic.isLoading && page.list.view.count === count, 20000,
                       count + " bubbles")
         }
+        function bubble(page, row) {
+            page.list.view.positionViewAtIndex(row, ListView.Contain)
+            page.list.view.forceLayout()
+            const item = page.list.view.itemAtIndex(row)
+            verify(item !== null, "bubble " + row + " is laid out")
+            return item
+        }
         function bubbleText(page, row) {
             page.list.view.positionViewAtIndex(row, ListView.Contain)
             return findChild(page.list.view.itemAtIndex(row), "bubbleText").text
@@ -51,7 +58,7 @@ Item {
             tryVerify(() => loader.item !== null && loader.item.chat.opened, 3000, "the AI screen opens")
             const page = loader.item.chat
             settled(page, 1)
-            const content = page.list.view.itemAtIndex(0).content
+            const content = bubble(page, 0).content
             verify(content.startsWith("<img src="), content)
             const shown = bubbleText(page, 0)
             verify(shown.startsWith("&lt;img src=&quot;http://127.0.0.1:9/x.png&quot;&gt; &lt;a href="), shown)

@@ -29,6 +29,13 @@ Item {
             tryVerify(() => page.logic.initialised && !page.logic.isLoading && page.list.view.count === count, 20000,
                       count + " bubbles")
         }
+        function bubble(page, row) {
+            page.list.view.positionViewAtIndex(row, ListView.Contain)
+            page.list.view.forceLayout()
+            const item = page.list.view.itemAtIndex(row)
+            verify(item !== null, "bubble " + row + " is laid out")
+            return item
+        }
         function bubbleText(page, row) {
             page.list.view.positionViewAtIndex(row, ListView.Contain)
             return findChild(page.list.view.itemAtIndex(row), "bubbleText").text
@@ -50,14 +57,14 @@ Item {
             tryVerify(() => loader.item !== null && loader.item.chat.opened, 3000, "the AI screen opens")
             const page = loader.item.chat
             settled(page, 1)
-            compare(page.list.view.itemAtIndex(0).content, "⚠️ Error connecting to AI service.")
+            compare(bubble(page, 0).content, "⚠️ Error connecting to AI service.")
             compare(bubbleText(page, 0), "⚠️ Error connecting to AI service.")
             // The question stays in the conversation and is answered the same way.
             page.field.text = "Are you there?"
             mouseClick(child(page.contentItem, "aiSend"))
             settled(page, 3)
-            compare(page.list.view.itemAtIndex(1).content, "Are you there?")
-            compare(page.list.view.itemAtIndex(2).content, "⚠️ Error connecting to AI service.")
+            compare(bubble(page, 1).content, "Are you there?")
+            compare(bubble(page, 2).content, "⚠️ Error connecting to AI service.")
             verify(page.opened, "no dialog of its own; the screen stays")
         }
     }

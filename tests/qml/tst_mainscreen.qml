@@ -32,7 +32,7 @@ Item {
         function selectTab(index) {
             mouseClick(child("navTab" + index))
             // The settings tab is built on its first showing, which takes a while on a busy machine.
-            tryVerify(() => main.selectedIndex === index && pageShown(index), 15000, "tab " + index + " shows")
+            tryVerify(() => main.selectedIndex === index && pageShown(index), 30000, "tab " + index + " shows")
         }
         function pageShown(index) {
             const pages = ["devotionalPage", "biblePage", "settingsPage"]

@@ -39,10 +39,10 @@ Popup {
     exit: Transition {
         NumberAnimation { property: "y"; from: 0; to: page.height; duration: 250; easing.type: Easing.InCubic }
     }
-    onOpened: {
-        PageCover.cover()
-        input.field.forceActiveFocus()
-    }
+    // The question field is not focused on opening: giving a text field
+    // the keyboard wakes the platform's input method, which held a frame
+    // for a quarter of a second; the reader's first tap on it does that.
+    onOpened: PageCover.cover()
     onAboutToHide: PageCover.uncover()
     onClosed: logic.close()
 

@@ -47,10 +47,15 @@ Item {
             id: settle
             interval: 50
             onTriggered: {
-                scroller.from = view.contentY
+                const from = view.contentY
                 view.positionViewAtEnd()
+                // A glide across a long conversation would build every bubble
+                // on the way: far away, the list jumps.
+                if (Math.abs(view.contentY - from) > view.height * 2)
+                    return
+                scroller.from = from
                 scroller.to = view.contentY
-                view.contentY = scroller.from
+                view.contentY = from
                 scroller.restart()
             }
         }

@@ -7,6 +7,7 @@ import Tessarine
 // recently opened sheet or dialog.
 Item {
     id: sheets
+    objectName: "readerSheets"
 
     required property Item screen
     readonly property alias picker: picker
@@ -66,18 +67,33 @@ Item {
     // The AI screen (verse 0: the whole chapter) and the conversation list,
     // built on first use: nothing about the reader's text is sent before.
     function openAi(book, chapter, verse) {
-        aiLoader.active = true
-        aiLoader.item.openChat(book, chapter, verse)
+        whenAiReady(host => host.openChat(book, chapter, verse))
     }
     function openChatList() {
+        whenAiReady(host => host.openList())
+    }
+    // The screens are built over a few frames the first time, so the
+    // reader's tap never stalls a frame; the request waits for them.
+    property var aiRequest: null
+    function whenAiReady(request) {
+        if (aiLoader.status === Loader.Ready) {
+            request(aiLoader.item)
+            return
+        }
+        aiRequest = request
         aiLoader.active = true
-        aiLoader.item.openList()
     }
     Loader {
         id: aiLoader
         objectName: "aiLoader"
         active: false
+        asynchronous: true
         sourceComponent: AiHost { snackbar: sheets.snackbar }
+        onLoaded: {
+            if (sheets.aiRequest)
+                sheets.aiRequest(item)
+            sheets.aiRequest = null
+        }
     }
 
     // The notes list over the reader, opened from a note to tag it.

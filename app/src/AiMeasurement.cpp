@@ -1,0 +1,167 @@
+#include "AiMeasurement.h"
+
+#include "AppContext.h"
+#include "PaintTimer.h"
+
+#include "tessarine/app/AiChatLogic.h"
+#include "tessarine/app/BibleScreenLogic.h"
+#include "tessarine/chat/ChatService.h"
+
+#include <QCoreApplication>
+#include <QPropertyAnimation>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace tessarine {
+
+AiMeasurement::AiMeasurement(QQuickWindow *window, AppContext *context, QObject *parent)
+    : QObject(parent)
+    , m_window(window)
+    , m_context(context)
+    , m_paint(new PaintTimer(window, this))
+{
+    connect(window, &QQuickWindow::frameSwapped, this, &AiMeasurement::onFrame, Qt::QueuedConnection);
+    // Frame times while scrolling, taken on the render thread as frames go out.
+    connect(
+        window, &QQuickWindow::frameSwapped, this,
+        [this] {
+            if (!m_timingFrames)
+                return;
+            if (m_frameClock.isValid())
+                m_frameIntervals.append(m_frameClock.nsecsElapsed() / 1000);
+            m_frameClock.restart();
+        },
+        Qt::DirectConnection);
+    connect(m_paint, &PaintTimer::painted, this, [this](double ms) {
+        std::printf("AI conversation of %d messages, %s open to painted: %.1f ms\n", kMessages,
+                    m_opens == 1 ? "first" : "second", ms);
+        std::fflush(stdout);
+        // The list glides to the newest message; then the frames of the open are in.
+        QTimer::singleShot(1500, this, [this] {
+            report(m_opens == 1 ? "the first open (the screen built)" : "the second open");
+            if (m_opens == 1) {
+                QMetaObject::invokeMethod(m_host, "close");
+                QTimer::singleShot(800, this, &AiMeasurement::open);
+            } else {
+                scroll();
+            }
+        });
+    });
+}
+
+void AiMeasurement::onFrame()
+{
+    if (m_started || m_context->bibleLogic()->verseModel()->count() == 0)
+        return;
+    m_started = true;
+    seed();
+    QTimer::singleShot(500, this, &AiMeasurement::open);
+}
+
+// Questions and answers of the lengths and markers the assistant writes.
+void AiMeasurement::seed()
+{
+    ChatService *chats = m_context->chats();
+    chats->createNewSession(QStringLiteral("Psalms"), 119, std::nullopt);
+    for (int i = 0; i < kMessages; ++i) {
+        if (i % 2 == 1) {
+            chats->addMessageToCurrentSession(QStringLiteral("user"),
+                                              QStringLiteral("What does verse %1 say about the law?").arg(i / 2 + 1));
+            continue;
+        }
+        QString answer = QStringLiteral("**Psalms 119:%1** (King James Version):\n").arg(i / 2 + 1);
+        for (int line = 0; line < 1 + i % 4; ++line)
+            answer += QStringLiteral("- __word__ — **H%1** a gloss of the word, with its sense in this verse and the "
+                                     "verses around it.\n")
+                          .arg(1000 + i + line);
+        chats->addMessageToCurrentSession(QStringLiteral("assistant"), answer);
+    }
+}
+
+void AiMeasurement::open()
+{
+    QObject *sheets = PaintTimer::find(m_window, "readerSheets");
+    QObject *loader = PaintTimer::find(m_window, "aiLoader");
+    if (!sheets || !loader)
+        return fail("no reader sheets");
+    ++m_opens;
+    beginFrames();
+    m_paint->start();
+    // As the reader's AI button does; the first time the screens are built first.
+    QMetaObject::invokeMethod(sheets, "openAi", Q_ARG(QVariant, QStringLiteral("Psalms")), Q_ARG(QVariant, 119),
+                              Q_ARG(QVariant, 0));
+    auto *poll = new QTimer(this);
+    poll->setInterval(5);
+    connect(poll, &QTimer::timeout, this, [this, loader, poll] {
+        QObject *host = loader->property("item").value<QObject *>();
+        QObject *page = host ? host->property("chat").value<QObject *>() : nullptr;
+        auto *logic = page ? qobject_cast<AiChatLogic *>(page->property("logic").value<QObject *>()) : nullptr;
+        if (!logic)
+            return;
+        poll->deleteLater();
+        m_host = page;
+        if (logic->initialised()) {
+            m_paint->applied();
+            return;
+        }
+        connect(logic, &AiChatLogic::initialisedChanged, this, [this, logic] {
+            if (logic->initialised() && m_waitingForOpen) {
+                m_waitingForOpen = false;
+                m_paint->applied();
+            }
+        });
+        m_waitingForOpen = true;
+    });
+    poll->start();
+}
+
+void AiMeasurement::beginFrames()
+{
+    m_frameIntervals.clear();
+    m_frameClock.invalidate();
+    m_timingFrames = true;
+}
+
+void AiMeasurement::report(const char *what)
+{
+    m_timingFrames = false;
+    std::sort(m_frameIntervals.begin(), m_frameIntervals.end());
+    const qint64 worst = m_frameIntervals.isEmpty() ? -1 : m_frameIntervals.last();
+    const qint64 median = m_frameIntervals.isEmpty() ? -1 : m_frameIntervals.at(m_frameIntervals.size() / 2);
+    const auto over33 = std::count_if(m_frameIntervals.begin(), m_frameIntervals.end(),
+                                      [](qint64 us) { return us > 33000; });
+    std::printf("AI conversation, %s (%lld frames): median frame %.1f ms, longest %.1f ms, over 33 ms: %lld\n", what,
+                static_cast<long long>(m_frameIntervals.size()), median / 1000.0, worst / 1000.0,
+                static_cast<long long>(over33));
+    std::fflush(stdout);
+}
+
+void AiMeasurement::scroll()
+{
+    auto *list = m_window ? m_window->findChild<QQuickItem *>(QStringLiteral("aiMessages")) : nullptr;
+    if (!list || list->property("count").toInt() != kMessages)
+        return fail("the conversation is not on screen");
+    auto *animation = new QPropertyAnimation(list, "contentY", this);
+    animation->setStartValue(list->property("contentY"));
+    animation->setEndValue(list->property("originY"));
+    animation->setDuration(10000);
+    connect(animation, &QPropertyAnimation::finished, this, [this] {
+        report("scrolled from the newest message to the oldest");
+        QCoreApplication::quit();
+    });
+    beginFrames();
+    animation->start();
+}
+
+void AiMeasurement::fail(const char *what)
+{
+    std::printf("AI measurement: %s\n", what);
+    std::fflush(stdout);
+    QCoreApplication::exit(1);
+}
+
+} // namespace tessarine
