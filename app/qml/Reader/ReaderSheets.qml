@@ -283,6 +283,14 @@ Item {
             if (!BibleScreenLogic.isStudyMode)
                 BibleScreenLogic.toggleReadMode()
             showStrongs(AppInfo.devAction)
+        } else if (AppInfo.devAction.startsWith("ai:")) {
+            // "ai:John:3:16" (verse 0 for the chapter)
+            devActionDone = true
+            const part = AppInfo.devAction.split(":")
+            openAi(part[1], Number(part[2]), Number(part[3]))
+        } else if (AppInfo.devAction === "chats") {
+            devActionDone = true
+            openChatList()
         }
     }
 }
