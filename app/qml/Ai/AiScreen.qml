@@ -141,11 +141,14 @@ Popup {
                 snackbar: page.snackbar
             }
 
-            ProgressBar {
+            // Built while an answer is awaited only: the animated bar is
+            // the heaviest part of the screen to make.
+            Loader {
                 objectName: "aiProgress"
                 Layout.fillWidth: true
-                indeterminate: true
-                visible: logic.isLoading
+                active: logic.isLoading
+                visible: active
+                sourceComponent: ProgressBar { indeterminate: true }
             }
 
             ChatInput {
