@@ -11,8 +11,10 @@
 #include <QMutexLocker>
 #include <QPointer>
 #include <QThreadPool>
+#include <QWaitCondition>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <tuple>
 
@@ -33,7 +35,7 @@ public:
     // key in the store, which names its book, chapter and verses.
     QString of(const QString &key, const VerseAction &action)
     {
-        if (!m_database)
+        if (!m_database || m_cancelled)
             return {};
         const QString translation =
             action.translationKey().value_or(QString()).isEmpty() ? QStringLiteral("KJV") : *action.translationKey();
@@ -60,9 +62,43 @@ public:
     void warm(const QList<VerseActionProvider::Entry> &entries)
     {
         for (const auto &[key, action] : entries) {
+            if (m_cancelled)
+                return;
             if (action.hasBookmark() || action.hasHighlight())
                 of(key, action);
         }
+    }
+
+    // Held by every worker reading texts, so the owner can wait for them.
+    class Use
+    {
+    public:
+        explicit Use(VisibleVerseTexts &texts) : m_texts(texts)
+        {
+            QMutexLocker lock(&m_texts.m_runMutex);
+            ++m_texts.m_running;
+        }
+        ~Use()
+        {
+            QMutexLocker lock(&m_texts.m_runMutex);
+            if (--m_texts.m_running == 0)
+                m_texts.m_idle.wakeAll();
+        }
+        Use(const Use &) = delete;
+        Use &operator=(const Use &) = delete;
+
+    private:
+        VisibleVerseTexts &m_texts;
+    };
+
+    // The list is going and the database may go with it: workers stop
+    // reading, and this returns once none is inside a read.
+    void cancelAndWait()
+    {
+        m_cancelled = true;
+        QMutexLocker lock(&m_runMutex);
+        while (m_running > 0)
+            m_idle.wait(&m_runMutex);
     }
 
 private:
@@ -74,6 +110,10 @@ private:
     BibleDatabase *m_database;
     QMutex m_mutex;
     QHash<QString, Text> m_texts;
+    std::atomic<bool> m_cancelled{false};
+    QMutex m_runMutex;
+    QWaitCondition m_idle;
+    int m_running = 0;
 };
 
 namespace {
@@ -223,7 +263,10 @@ AnnotationsLogic::AnnotationsLogic(VerseActionProvider *actions, BibleDatabase *
     refresh();
 }
 
-AnnotationsLogic::~AnnotationsLogic() = default;
+AnnotationsLogic::~AnnotationsLogic()
+{
+    m_visibleTexts->cancelAndWait();
+}
 
 QString AnnotationsLogic::sort() const
 {
@@ -474,7 +517,10 @@ void AnnotationsLogic::refresh()
     if (!m_warmStarted && m_database && m_kind != Kind::Note) {
         m_warmStarted = true;
         QThreadPool::globalInstance()->start(
-            [visible = m_visibleTexts, entries = inputs.entries] { visible->warm(entries); });
+            [visible = m_visibleTexts, entries = inputs.entries] {
+                const VisibleVerseTexts::Use use(*visible);
+                visible->warm(entries);
+            });
     }
     if (inputs.entries.size() <= kSynchronousLimit) {
         Derived derived = derive(inputs, *m_visibleTexts);
@@ -484,7 +530,10 @@ void AnnotationsLogic::refresh()
     setBusy(true);
     QThreadPool::globalInstance()->start(
         [self = QPointer<AnnotationsLogic>(this), inputs = std::move(inputs), visible = m_visibleTexts, generation] {
-            Derived derived = derive(inputs, *visible);
+            Derived derived = [&] {
+                const VisibleVerseTexts::Use use(*visible);
+                return derive(inputs, *visible);
+            }();
             QMetaObject::invokeMethod(
                 self,
                 [self, generation, derived = std::move(derived)]() mutable {

@@ -61,6 +61,23 @@ QString ProgressService::makeKey(int canonicalIndex, int chapter)
     return QString::number(canonicalIndex) + QLatin1Char('.') + QString::number(chapter);
 }
 
+QMap<QDate, int> ProgressService::completionsPerDay() const
+{
+    QMap<QDate, int> days;
+    const QMap<QString, QString> completed = readCompletedMap();
+    for (const QString &stored : completed) {
+        const QDate date = QDate::fromString(stored, QStringLiteral("yyyy-MM-dd"));
+        if (date.isValid())
+            ++days[date];
+    }
+    return days;
+}
+
+QDate ProgressService::todayDate() const
+{
+    return m_clock->now().toLocalTime().date();
+}
+
 QString ProgressService::today() const
 {
     return m_clock->now().toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd"));

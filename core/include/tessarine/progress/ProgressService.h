@@ -2,6 +2,7 @@
 
 #include "tessarine/util/Result.h"
 
+#include <QDate>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -86,6 +87,12 @@ public:
     // The check importProgress() makes before it writes anything, so a
     // caller replacing several stores can test every input first.
     static Status validateProgressMap(const QJsonObject &fullProgressMap);
+
+    // Chapters completed on each local date, as the dates were stored (a
+    // stored value that is not a date is left out).
+    QMap<QDate, int> completionsPerDay() const;
+    // Today's local date by the service's clock.
+    QDate todayDate() const;
 
     // Erases every key of the chapter_progress box; emits changed().
     Q_INVOKABLE void clearAllProgress();
