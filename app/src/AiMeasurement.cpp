@@ -91,9 +91,15 @@ void AiMeasurement::open()
     ++m_opens;
     beginFrames();
     m_paint->start();
-    // As the reader's AI button does; the first time the screens are built first.
+    // As the reader's AI button does; the first time the screens are built
+    // first. Frames are not drawn while the tap is handled, so its time on
+    // the GUI thread is reported too.
+    QElapsedTimer tap;
+    tap.start();
     QMetaObject::invokeMethod(sheets, "openAi", Q_ARG(QVariant, QStringLiteral("Psalms")), Q_ARG(QVariant, 119),
                               Q_ARG(QVariant, 0));
+    std::printf("AI conversation, %s open: the tap held the GUI thread %.1f ms\n", m_opens == 1 ? "first" : "second",
+                tap.nsecsElapsed() / 1e6);
     auto *poll = new QTimer(this);
     poll->setInterval(5);
     connect(poll, &QTimer::timeout, this, [this, loader, poll] {

@@ -72,8 +72,8 @@ Item {
     function openChatList() {
         whenAiReady(host => host.openList())
     }
-    // The screens are built over a few frames the first time, so the
-    // reader's tap never stalls a frame; the request waits for them.
+    // Built at once on the first request: an asynchronous build held one
+    // long frame while it finished, a synchronous one fits between frames.
     property var aiRequest: null
     function whenAiReady(request) {
         if (aiLoader.status === Loader.Ready) {
@@ -87,7 +87,6 @@ Item {
         id: aiLoader
         objectName: "aiLoader"
         active: false
-        asynchronous: true
         sourceComponent: AiHost { snackbar: sheets.snackbar }
         onLoaded: {
             if (sheets.aiRequest)
