@@ -155,6 +155,10 @@ TEST(AppPalette, ScreenTextReadsInBothThemes)
         EXPECT_GE(ratioOf(p.verseNumber(true), p.verseNumberCircle()), 4.5);
         EXPECT_GE(ratioOf(p.devotionalHeading(), p.devotionalPage()), 4.5);
         EXPECT_GE(ratioOf(p.text(), p.raised()), 4.5);
+        // Badge tiles, earned and locked.
+        EXPECT_GE(ratioOf(p.badgeEarnedText(), p.badgeEarned()), 4.5);
+        EXPECT_GE(ratioOf(p.badgeEarnedReference(), p.badgeEarned()), 4.5);
+        EXPECT_GE(ratioOf(p.badgeLockedText(), p.badgeLocked()), 4.5);
         // The AI screen: text over both ends of every gradient it sits on.
         for (const QString &back : {p.chatBackgroundTop(), p.chatBackgroundBottom()})
             EXPECT_GE(ratioOf(p.chatText(), back), 4.5);

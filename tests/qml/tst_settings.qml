@@ -130,7 +130,7 @@ Item {
         }
 
         function test_tilesInOrder() {
-            const titles = ["Translations", "Dictionary", "Bookmarks", "Highlights", "Notes", "Change Font", "Change Theme", "Keyboard Shortcuts", "Data", "Terms", "Privacy",
+            const titles = ["Translations", "Dictionary", "Bookmarks", "Highlights", "Notes", "My Journey", "Badges", "Change Font", "Change Theme", "Keyboard Shortcuts", "Data", "Terms", "Privacy",
                             "Contact", "About", "Like The App?", "Check for Update"]
             compare(settings.tiles.map(t => t.title), titles)
             compare(subtitle("data"), "Backup or restore\nyour data")

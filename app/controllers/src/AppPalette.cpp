@@ -1,5 +1,7 @@
 #include "tessarine/app/AppPalette.h"
 
+#include <algorithm>
+
 #include "tessarine/app/Contrast.h"
 #include "tessarine/app/ThemeController.h"
 
@@ -172,6 +174,28 @@ QString AppPalette::answerBubbleEnd() const { return pick("#263238", "#3f51b5");
 QString AppPalette::answerBubbleText() const { return readableOn(kWhite, answerBubbleStart()); }
 // Checked against the lighter end of the bubble, where blue reads worst.
 QString AppPalette::answerItalic() const { return readableOn(pick("#90caf9", "#e3f2fd"), answerBubbleStart()); }
+
+QString AppPalette::badgeEarned() const { return pick("#303f9f", "#3f51b5"); }
+QString AppPalette::badgeEarnedBorder() const { return pick("#8c9eff", "#536dfe"); }
+QString AppPalette::badgeEarnedText() const { return readableOn(kWhite, badgeEarned()); }
+QString AppPalette::badgeEarnedReference() const { return readableOn(pick("#ffd740", "#ffeb3b"), badgeEarned()); }
+QString AppPalette::badgeLocked() const { return pick("#2a2838", "#e0e0e0"); }
+QString AppPalette::badgeLockedText() const { return readableOn(pick("#9e9e9e", "#616161"), badgeLocked()); }
+
+QString AppPalette::progressStart() const { return QStringLiteral("#90caf9"); }
+QString AppPalette::progressMiddle() const { return QStringLiteral("#7986cb"); }
+QString AppPalette::progressEnd() const { return pick("#3f51b5", "#7986cb"); }
+
+QString AppPalette::calendarShade(int level) const
+{
+    if (level <= 0)
+        return divider();
+    // Deeper with every level, towards the accent in the light theme and
+    // towards the pale blue in the dark.
+    static const double kStrength[] = {0.4, 0.6, 0.8, 1.0};
+    const double strength = kStrength[std::min(level, 4) - 1];
+    return tint(pick("#90caf9", "#3f51b5"), strength, raised());
+}
 
 QString AppPalette::divider() const { return pick("#3a3850", "#d3d5e6"); }
 QString AppPalette::bookmarkIcon() const { return readableOn(pick("#ffc107", "#ff8f00"), raised()); }

@@ -1,10 +1,80 @@
 #include "tessarine/app/JourneyLogic.h"
 
+#include "tessarine/progress/AchievementService.h"
 #include "tessarine/progress/ProgressService.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tessarine {
+
+// --- BadgeListModel ---
+
+BadgeListModel::BadgeListModel(AchievementService *achievements, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_achievements(achievements)
+{
+    if (m_achievements)
+        connect(m_achievements, &AchievementService::unlockedBadgesChanged, this, &BadgeListModel::reload);
+    reload();
+}
+
+int BadgeListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant BadgeListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Row &r = m_rows.at(index.row());
+    switch (role) {
+    case IdRole: return r.id;
+    case TitleRole: return r.title;
+    case DescriptionRole: return r.description;
+    case ReferenceRole: return r.reference;
+    case UnlockedRole: return r.unlocked;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> BadgeListModel::roleNames() const
+{
+    return {{IdRole, "badgeId"},
+            {TitleRole, "title"},
+            {DescriptionRole, "description"},
+            {ReferenceRole, "reference"},
+            {UnlockedRole, "unlocked"}};
+}
+
+int BadgeListModel::unlockedCount() const
+{
+    return int(std::count_if(m_rows.cbegin(), m_rows.cend(), [](const Row &r) { return r.unlocked; }));
+}
+
+void BadgeListModel::reload()
+{
+    if (!m_achievements)
+        return;
+    QList<Row> rows;
+    for (const AchievementService::BadgeStatus &b : m_achievements->badges())
+        rows.append({b.id, b.config.title, b.config.description, b.config.reference, b.unlocked});
+    if (rows.size() == m_rows.size()) {
+        // The same badges: only unlocks change, and the tiles animate to them.
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (rows.at(i).unlocked == m_rows.at(i).unlocked)
+                continue;
+            m_rows[i] = rows.at(i);
+            emit dataChanged(index(int(i)), index(int(i)), {UnlockedRole});
+        }
+    } else {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+    emit unlockedCountChanged();
+}
 
 // --- BookProgressModel ---
 

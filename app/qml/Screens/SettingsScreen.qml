@@ -30,6 +30,10 @@ Item {
           color: dark ? shade(Material.Lime, Material.Shade500) : shade(Material.Yellow, Material.Shade700), kind: "highlight" },
         { key: "notes", icon: "note", title: "Notes", subtitle: "View your notes",
           color: dark ? shade(Material.Green, Material.ShadeA400) : "#61BD92", kind: "note" },
+        { key: "journey", icon: "flag", title: "My Journey", subtitle: "Track your progress\nthrough Scripture",
+          color: shade(Material.Red, Material.ShadeA200) },
+        { key: "badges", icon: "check-seal", picture: "images/reward.png", title: "Badges", subtitle: "Your achievements",
+          color: dark ? shade(Material.BlueGrey, Material.Shade900) : shade(Material.Brown, Material.Shade500) },
         { key: "font", icon: "text-size", title: "Change Font", subtitle: FontProvider.fontFamily,
           color: dark ? shade(Material.LightBlue, Material.Shade500) : shade(Material.Blue, Material.Shade800) },
         { key: "theme", icon: "palette", title: "Change Theme", subtitle: dark ? "Dark" : "Light",
@@ -59,6 +63,8 @@ Item {
         case "bookmarks":
         case "highlights":
         case "notes": openAnnotations(tile.kind, false); break
+        case "journey": journeyLoader.active = true; journeyLoader.item.page.open(); break
+        case "badges": journeyLoader.active = true; journeyLoader.item.badges.open(); break
         case "font": fontPicker.open(); break
         case "theme": ThemeController.toggleTheme(); break
         case "shortcuts": shortcutsSheet.open(); break
@@ -160,6 +166,7 @@ Item {
                     width: flick.tileWidth
                     height: flick.tileWidth / 0.8
                     iconName: modelData.icon
+                    picture: modelData.picture || ""
                     title: modelData.title
                     subtitle: modelData.subtitle
                     accent: modelData.color
@@ -411,6 +418,26 @@ Item {
 
     UpdateAvailableDialog {
         id: updateDialog
+    }
+
+    // Built the first time a tile asks for them.
+    Loader {
+        id: journeyLoader
+        objectName: "journeyLoader"
+        active: false
+        sourceComponent: Item {
+            readonly property alias page: journey
+            readonly property alias badges: badges
+            MyJourneyScreen {
+                id: journey
+                parent: Overlay.overlay
+            }
+            BadgesScreen {
+                id: badges
+                parent: Overlay.overlay
+            }
+            Component.onCompleted: journey.snackbar = snackbar
+        }
     }
 
     // Built the first time a tile asks for it.

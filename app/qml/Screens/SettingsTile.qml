@@ -9,6 +9,8 @@ AbstractButton {
     id: tile
 
     property string iconName
+    // An asset picture ("images/reward.png") shown instead of the icon.
+    property string picture: ""
     property string title
     property string subtitle
     property color accent
@@ -50,8 +52,18 @@ AbstractButton {
                     anchors.centerIn: parent
                     width: 28
                     height: 28
-                    glyph: tile.iconName
+                    visible: tile.picture === ""
+                    glyph: tile.picture === "" ? tile.iconName : ""
                     color: tile.accent
+                }
+                Image {
+                    anchors.centerIn: parent
+                    width: 60
+                    height: 60
+                    visible: tile.picture !== ""
+                    source: tile.picture === "" ? "" : AppInfo.assetUrl(tile.picture)
+                    sourceSize: Qt.size(120, 120)
+                    fillMode: Image.PreserveAspectFit
                 }
             }
             Item { width: 1; height: 15 }

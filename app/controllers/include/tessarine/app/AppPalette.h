@@ -49,6 +49,15 @@ class AppPalette : public QObject
     Q_PROPERTY(QString answerBubbleText READ answerBubbleText NOTIFY changed)
     Q_PROPERTY(QString answerItalic READ answerItalic NOTIFY changed)
     Q_PROPERTY(QString divider READ divider NOTIFY changed)
+    Q_PROPERTY(QString badgeEarned READ badgeEarned NOTIFY changed)
+    Q_PROPERTY(QString badgeEarnedBorder READ badgeEarnedBorder NOTIFY changed)
+    Q_PROPERTY(QString badgeEarnedText READ badgeEarnedText NOTIFY changed)
+    Q_PROPERTY(QString badgeEarnedReference READ badgeEarnedReference NOTIFY changed)
+    Q_PROPERTY(QString badgeLocked READ badgeLocked NOTIFY changed)
+    Q_PROPERTY(QString badgeLockedText READ badgeLockedText NOTIFY changed)
+    Q_PROPERTY(QString progressStart READ progressStart NOTIFY changed)
+    Q_PROPERTY(QString progressMiddle READ progressMiddle NOTIFY changed)
+    Q_PROPERTY(QString progressEnd READ progressEnd NOTIFY changed)
     Q_PROPERTY(QString bookmarkIcon READ bookmarkIcon NOTIFY changed)
 
 public:
@@ -127,6 +136,21 @@ public:
     QString answerBubbleEnd() const;
     QString answerBubbleText() const;
     QString answerItalic() const;
+
+    // Badge tiles: earned (indigo, its border, its texts, its verse) and locked.
+    QString badgeEarned() const;
+    QString badgeEarnedBorder() const;
+    QString badgeEarnedText() const;
+    QString badgeEarnedReference() const;
+    QString badgeLocked() const;
+    QString badgeLockedText() const;
+
+    // The journey's bar and rings: a gradient in three stops.
+    QString progressStart() const;
+    QString progressMiddle() const;
+    QString progressEnd() const;
+    // A reading-calendar day shaded for level 0 (nothing read) to 4.
+    Q_INVOKABLE QString calendarShade(int level) const;
 
     // Lines between cards and rows.
     QString divider() const;

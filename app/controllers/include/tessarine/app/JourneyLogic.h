@@ -9,7 +9,47 @@
 
 namespace tessarine {
 
+class AchievementService;
 class ProgressService;
+
+// The badges in badge table order, each with whether the reader has it;
+// follows the service's unlocks.
+class BadgeListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int unlocked READ unlockedCount NOTIFY unlockedCountChanged)
+    Q_PROPERTY(int count READ count CONSTANT)
+
+public:
+    enum Roles { IdRole = Qt::UserRole + 1, TitleRole, DescriptionRole, ReferenceRole, UnlockedRole };
+    Q_ENUM(Roles)
+
+    // achievements must outlive the model.
+    explicit BadgeListModel(AchievementService *achievements, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    int unlockedCount() const;
+    int count() const { return int(m_rows.size()); }
+
+signals:
+    void unlockedCountChanged();
+
+private:
+    void reload();
+
+    QPointer<AchievementService> m_achievements;
+    struct Row
+    {
+        QString id;
+        QString title;
+        QString description;
+        QString reference;
+        bool unlocked = false;
+    };
+    QList<Row> m_rows;
+};
 
 // One ring per book of the progress list, in its order.
 class BookProgressModel : public QAbstractListModel
