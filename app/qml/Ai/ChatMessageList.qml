@@ -73,7 +73,7 @@ Item {
         anchors.centerIn: parent
         visible: !area.logic.initialised || (area.logic.isLoading && view.count === 0)
         spacing: 12
-        BusyIndicator { Layout.alignment: Qt.AlignHCenter; running: parent.visible }
+        BusyIndicator { Layout.alignment: Qt.AlignHCenter; running: true }
         Label {
             Layout.alignment: Qt.AlignHCenter
             visible: !area.logic.initialised
