@@ -150,6 +150,38 @@ Item {
             tryVerify(() => !page.visible, 2000)
         }
 
+        // Each tile that opens a screen, sheet or dialog, and what it opens.
+        function test_tileOpensItsScreen_data() {
+            const loaded = (loader, part) => () => {
+                const l = child(loader)
+                return l.item ? l.item[part] : null
+            }
+            return [
+                { tag: "translations", popup: () => child("translationsPage") },
+                { tag: "bookmarks", popup: loaded("annotationsLoader", "page"), tab: "bookmark" },
+                { tag: "highlights", popup: loaded("annotationsLoader", "page"), tab: "highlight" },
+                { tag: "notes", popup: loaded("annotationsLoader", "page"), tab: "note" },
+                { tag: "journey", popup: loaded("journeyLoader", "page") },
+                { tag: "badges", popup: loaded("journeyLoader", "badges") },
+                { tag: "font", popup: () => child("fontPicker") },
+                { tag: "shortcuts", popup: () => child("shortcutsSheet") },
+                { tag: "data", popup: () => child("manageDataDialog") },
+                { tag: "about", popup: () => child("webPage"), address: "/about" },
+            ]
+        }
+        function test_tileOpensItsScreen(data) {
+            wait(600) // the previous tap: not a double click
+            mouseClick(tile(data.tag))
+            tryVerify(() => data.popup() !== null && data.popup().opened, 5000, data.tag + " opens")
+            const popup = data.popup()
+            if (data.tab !== undefined)
+                compare(popup.tab, data.tab)
+            if (data.address !== undefined)
+                verify(popup.address.endsWith(data.address), popup.address)
+            popup.close()
+            tryVerify(() => !popup.visible, 3000, data.tag + " closes")
+        }
+
         function test_theDictionaryTileOpensTheLexicon() {
             wait(600)  // the previous test's last tap: not a double click
             compare(subtitle("dictionary"), "Explore lexicon\ndefinitions")
