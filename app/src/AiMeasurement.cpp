@@ -135,14 +135,7 @@ void AiMeasurement::beginFrames()
 void AiMeasurement::report(const char *what)
 {
     m_timingFrames = false;
-    std::sort(m_frameIntervals.begin(), m_frameIntervals.end());
-    const qint64 worst = m_frameIntervals.isEmpty() ? -1 : m_frameIntervals.last();
-    const qint64 median = m_frameIntervals.isEmpty() ? -1 : m_frameIntervals.at(m_frameIntervals.size() / 2);
-    const auto over33 = std::count_if(m_frameIntervals.begin(), m_frameIntervals.end(),
-                                      [](qint64 us) { return us > 33000; });
-    std::printf("AI conversation, %s (%lld frames): median frame %.1f ms, longest %.1f ms, over 33 ms: %lld\n", what,
-                static_cast<long long>(m_frameIntervals.size()), median / 1000.0, worst / 1000.0,
-                static_cast<long long>(over33));
+    std::printf("AI conversation, %s %s\n", what, PaintTimer::frameSummary(m_frameIntervals).constData());
     std::fflush(stdout);
 }
 

@@ -1,5 +1,7 @@
 #include "Measurement.h"
 
+#include "PaintTimer.h"
+
 #include "tessarine/app/BibleScreenLogic.h"
 #include "tessarine/app/SecondaryPaneLogic.h"
 #include "tessarine/util/ResidentMemory.h"
@@ -69,15 +71,8 @@ void Measurement::startScrolling()
         animation->setDuration(12000);
         connect(animation, &QPropertyAnimation::finished, this, [this] {
             m_scrolling = false;
-            std::sort(m_frameIntervals.begin(), m_frameIntervals.end());
-            const qint64 worst = m_frameIntervals.isEmpty() ? -1 : m_frameIntervals.last();
-            const qint64 median = m_frameIntervals.isEmpty() ? -1 : m_frameIntervals.at(m_frameIntervals.size() / 2);
-            const auto over33 = std::count_if(m_frameIntervals.begin(), m_frameIntervals.end(),
-                                              [](qint64 us) { return us > 33000; });
-            std::printf("scrolling Psalm 119%s (%lld frames): median frame %.1f ms, longest %.1f ms, over 33 ms: %lld\n",
-                        m_pane ? " in split view" : "",
-                        static_cast<long long>(m_frameIntervals.size()), median / 1000.0, worst / 1000.0,
-                        static_cast<long long>(over33));
+            std::printf("scrolling Psalm 119%s %s\n", m_pane ? " in split view" : "",
+                        PaintTimer::frameSummary(m_frameIntervals).constData());
             std::fflush(stdout);
             QCoreApplication::quit();
         });

@@ -58,6 +58,20 @@ QObject *PaintTimer::find(QObject *root, const char *name)
     return root ? root->findChild<QObject *>(QString::fromLatin1(name)) : nullptr;
 }
 
+QByteArray PaintTimer::frameSummary(QList<qint64> intervalsUs)
+{
+    std::sort(intervalsUs.begin(), intervalsUs.end());
+    const qint64 worst = intervalsUs.isEmpty() ? -1 : intervalsUs.last();
+    const qint64 median = intervalsUs.isEmpty() ? -1 : intervalsUs.at(intervalsUs.size() / 2);
+    const auto over33 = std::count_if(intervalsUs.cbegin(), intervalsUs.cend(), [](qint64 us) { return us > 33000; });
+    return QStringLiteral("(%1 frames): median frame %2 ms, longest %3 ms, over 33 ms: %4")
+        .arg(intervalsUs.size())
+        .arg(median / 1000.0, 0, 'f', 1)
+        .arg(worst / 1000.0, 0, 'f', 1)
+        .arg(over33)
+        .toUtf8();
+}
+
 double PaintTimer::median(QList<double> values)
 {
     if (values.isEmpty())

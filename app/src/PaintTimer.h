@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
@@ -40,6 +41,10 @@ public:
     static QStringList typedAndTakenBack(const QString &word, int times);
     // The object named name under root; null when there is none.
     static QObject *find(QObject *root, const char *name);
+
+    // Frame intervals in microseconds as the measurements print them:
+    // "(N frames): median frame M ms, longest L ms, over 33 ms: K".
+    static QByteArray frameSummary(QList<qint64> intervalsUs);
 
     static double median(QList<double> values);
     static double longest(const QList<double> &values);
