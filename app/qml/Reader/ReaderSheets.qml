@@ -67,32 +67,20 @@ Item {
     // The AI screen (verse 0: the whole chapter) and the conversation list,
     // built on first use: nothing about the reader's text is sent before.
     function openAi(book, chapter, verse) {
-        whenAiReady(host => host.openChat(book, chapter, verse))
+        aiLoader.active = true
+        aiLoader.item.openChat(book, chapter, verse)
     }
     function openChatList() {
-        whenAiReady(host => host.openList())
+        aiLoader.active = true
+        aiLoader.item.openList()
     }
     // Built at once on the first request: an asynchronous build held one
     // long frame while it finished, a synchronous one fits between frames.
-    property var aiRequest: null
-    function whenAiReady(request) {
-        if (aiLoader.status === Loader.Ready) {
-            request(aiLoader.item)
-            return
-        }
-        aiRequest = request
-        aiLoader.active = true
-    }
     Loader {
         id: aiLoader
         objectName: "aiLoader"
         active: false
         sourceComponent: AiHost { snackbar: sheets.snackbar }
-        onLoaded: {
-            if (sheets.aiRequest)
-                sheets.aiRequest(item)
-            sheets.aiRequest = null
-        }
     }
 
     // The notes list over the reader, opened from a note to tag it.

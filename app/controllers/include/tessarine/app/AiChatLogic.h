@@ -159,7 +159,6 @@ private:
     void ask(const QString &question);
     void refreshMessages();
     void setInitialised(bool initialised);
-    std::optional<int> verse() const { return m_verse; }
 
     QPointer<ChatService> m_chats;
     AchievementService *m_achievements;
