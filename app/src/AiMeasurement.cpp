@@ -8,6 +8,7 @@
 #include "tessarine/chat/ChatService.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPropertyAnimation>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -23,26 +24,16 @@ AiMeasurement::AiMeasurement(QQuickWindow *window, AppContext *context, QObject 
     , m_window(window)
     , m_context(context)
     , m_paint(new PaintTimer(window, this))
+    , m_frames(new FrameClock(window, this))
 {
     connect(window, &QQuickWindow::frameSwapped, this, &AiMeasurement::onFrame, Qt::QueuedConnection);
-    // Frame times while scrolling, taken on the render thread as frames go out.
-    connect(
-        window, &QQuickWindow::frameSwapped, this,
-        [this] {
-            if (!m_timingFrames)
-                return;
-            if (m_frameClock.isValid())
-                m_frameIntervals.append(m_frameClock.nsecsElapsed() / 1000);
-            m_frameClock.restart();
-        },
-        Qt::DirectConnection);
     connect(m_paint, &PaintTimer::painted, this, [this](double ms) {
         std::printf("AI conversation of %d messages, %s open to painted: %.1f ms\n", kMessages,
                     m_opens == 1 ? "first" : "second", ms);
         std::fflush(stdout);
         // The list glides to the newest message; then the frames of the open are in.
         QTimer::singleShot(1500, this, [this] {
-            report(m_opens == 1 ? "the first open (the screen built)" : "the second open");
+            report(m_opens == 1 ? "the first open" : "the second open");
             if (m_opens == 1) {
                 QMetaObject::invokeMethod(m_host, "close");
                 QTimer::singleShot(800, this, &AiMeasurement::open);
@@ -59,7 +50,8 @@ void AiMeasurement::onFrame()
         return;
     m_started = true;
     seed();
-    QTimer::singleShot(500, this, &AiMeasurement::open);
+    // Past the reader's settling, when the AI screens have been built.
+    QTimer::singleShot(2500, this, &AiMeasurement::open);
 }
 
 // Questions and answers of the lengths and markers the assistant writes.
@@ -88,12 +80,15 @@ void AiMeasurement::open()
     QObject *loader = PaintTimer::find(m_window, "aiLoader");
     if (!sheets || !loader)
         return fail("no reader sheets");
+    // The reader builds the screens and draws them once while it rests after
+    // start-up; a first open before that would build them on the tap.
+    if (m_opens == 0 && !loader->property("active").toBool())
+        return fail("the AI screens were not built while the reader rested");
     ++m_opens;
-    beginFrames();
+    m_frames->begin();
     m_paint->start();
-    // As the reader's AI button does; the first time the screens are built
-    // first. Frames are not drawn while the tap is handled, so its time on
-    // the GUI thread is reported too.
+    // As the reader's AI button does. The first frame counts from the tap,
+    // and the tap's own time on the GUI thread is reported too.
     QElapsedTimer tap;
     tap.start();
     QMetaObject::invokeMethod(sheets, "openAi", Q_ARG(QVariant, QStringLiteral("Psalms")), Q_ARG(QVariant, 119),
@@ -125,17 +120,9 @@ void AiMeasurement::open()
     poll->start();
 }
 
-void AiMeasurement::beginFrames()
-{
-    m_frameIntervals.clear();
-    m_frameClock.invalidate();
-    m_timingFrames = true;
-}
-
 void AiMeasurement::report(const char *what)
 {
-    m_timingFrames = false;
-    std::printf("AI conversation, %s %s\n", what, PaintTimer::frameSummary(m_frameIntervals).constData());
+    std::printf("AI conversation, %s %s\n", what, PaintTimer::frameSummary(m_frames->end()).constData());
     std::fflush(stdout);
 }
 
@@ -152,7 +139,7 @@ void AiMeasurement::scroll()
         report("scrolled from the newest message to the oldest");
         QCoreApplication::quit();
     });
-    beginFrames();
+    m_frames->begin();
     animation->start();
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
-#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -10,12 +8,13 @@ class QQuickWindow;
 namespace tessarine {
 
 class AppContext;
+class FrameClock;
 class PaintTimer;
 
 // Developer measurement (TESSARINE_MEASURE=ai). Once the chapter shows,
-// stores a conversation of 200 messages about Psalm 119 and opens it on the
-// AI screen twice (the first time builds the screen), timing each open to
-// the first frame that shows it and reporting the frame times around it;
+// stores a conversation of 200 messages about Psalm 119 and, once the reader
+// has rested, opens it on the AI screen twice, timing each open to the first
+// frame that shows it and reporting the frame times from the tap on;
 // then scrolls it from the newest message to the oldest over ten seconds
 // and reports those frame times; prints them and quits. Run it over a copy of a
 // data folder: the conversation is stored.
@@ -34,7 +33,6 @@ private:
     void seed();
     void open();
     void scroll();
-    void beginFrames();
     void report(const char *what);
     void fail(const char *what);
 
@@ -42,12 +40,10 @@ private:
     AppContext *m_context;
     PaintTimer *m_paint;
     bool m_started = false;
-    bool m_timingFrames = false;
     bool m_waitingForOpen = false;
     int m_opens = 0;
     QPointer<QObject> m_host;
-    QElapsedTimer m_frameClock;
-    QList<qint64> m_frameIntervals;
+    FrameClock *m_frames;
 };
 
 } // namespace tessarine

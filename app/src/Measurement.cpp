@@ -25,18 +25,13 @@ Measurement::Measurement(QQuickWindow *window, BibleScreenLogic *logic, const QE
     , m_logic(logic)
     , m_pane(pane)
     , m_startedAt(startedAt)
+    , m_frames(new FrameClock(window, this))
 {
     connect(window, &QQuickWindow::frameSwapped, this, &Measurement::onFrame, Qt::DirectConnection);
 }
 
 void Measurement::onFrame()
 {
-    if (m_scrolling) {
-        if (m_frameClock.isValid())
-            m_frameIntervals.append(m_frameClock.nsecsElapsed() / 1000);
-        m_frameClock.restart();
-        return;
-    }
     if (m_firstChapterSeen || m_logic->verseModel()->count() == 0 ||
         (m_pane && m_pane->verseModel()->count() == 0))
         return;
@@ -70,14 +65,12 @@ void Measurement::startScrolling()
         animation->setEndValue(bottom);
         animation->setDuration(12000);
         connect(animation, &QPropertyAnimation::finished, this, [this] {
-            m_scrolling = false;
             std::printf("scrolling Psalm 119%s %s\n", m_pane ? " in split view" : "",
-                        PaintTimer::frameSummary(m_frameIntervals).constData());
+                        PaintTimer::frameSummary(m_frames->end()).constData());
             std::fflush(stdout);
             QCoreApplication::quit();
         });
-        m_scrolling = true;
-        m_frameClock.invalidate();
+        m_frames->begin();
         animation->start();
     });
 }

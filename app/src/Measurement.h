@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -10,6 +9,7 @@ class QQuickWindow;
 namespace tessarine {
 
 class BibleScreenLogic;
+class FrameClock;
 class SecondaryPaneLogic;
 
 // Developer measurements (TESSARINE_MEASURE=1): prints the time from process
@@ -36,9 +36,7 @@ private:
     SecondaryPaneLogic *m_pane;
     QElapsedTimer m_startedAt;
     bool m_firstChapterSeen = false;
-    bool m_scrolling = false;
-    QElapsedTimer m_frameClock;
-    QList<qint64> m_frameIntervals;
+    FrameClock *m_frames;
 };
 
 } // namespace tessarine

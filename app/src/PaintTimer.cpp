@@ -1,8 +1,10 @@
 #include "PaintTimer.h"
 
+#include <QMutexLocker>
 #include <QQuickWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace tessarine {
 
@@ -83,6 +85,38 @@ double PaintTimer::median(QList<double> values)
 double PaintTimer::longest(const QList<double> &values)
 {
     return values.isEmpty() ? -1 : *std::max_element(values.cbegin(), values.cend());
+}
+
+FrameClock::FrameClock(QQuickWindow *window, QObject *parent)
+    : QObject(parent)
+{
+    m_clock.start();
+    connect(window, &QQuickWindow::frameSwapped, this, &FrameClock::frameSwapped, Qt::DirectConnection);
+}
+
+void FrameClock::begin()
+{
+    QMutexLocker lock(&m_mutex);
+    m_intervalsUs.clear();
+    m_lastSwapNs = m_clock.nsecsElapsed();
+    m_recording = true;
+}
+
+QList<qint64> FrameClock::end()
+{
+    m_recording = false;
+    QMutexLocker lock(&m_mutex);
+    return std::exchange(m_intervalsUs, {});
+}
+
+void FrameClock::frameSwapped()
+{
+    const qint64 now = m_clock.nsecsElapsed();
+    const qint64 from = m_lastSwapNs.exchange(now);
+    if (!m_recording)
+        return;
+    QMutexLocker lock(&m_mutex);
+    m_intervalsUs.append((now - from) / 1000);
 }
 
 } // namespace tessarine

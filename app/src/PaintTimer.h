@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -58,6 +59,30 @@ private:
     // Both frame signals arrive on the render thread.
     std::atomic<int> m_phase{Idle};
     QElapsedTimer m_clock;
+};
+
+// Frame times as the reader feels them, in microseconds: swap to swap, and
+// the first frame from begin(), so that a frame drawn after an idle window,
+// the one a newly opened screen costs, counts from the tap that asked for it.
+class FrameClock : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FrameClock(QQuickWindow *window, QObject *parent = nullptr);
+
+    void begin();
+    // The frames since begin(); stops recording.
+    QList<qint64> end();
+
+private:
+    void frameSwapped();
+
+    QElapsedTimer m_clock;
+    std::atomic<bool> m_recording{false};
+    std::atomic<qint64> m_lastSwapNs{0};
+    QMutex m_mutex;
+    QList<qint64> m_intervalsUs;
 };
 
 } // namespace tessarine

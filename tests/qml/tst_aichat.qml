@@ -92,7 +92,13 @@ Item {
             tryVerify(() => tutorial.currentIndex === 0, 5000)
             mouseClick(findChild(tutorial, "coachSkip"))
             tryVerify(() => !child(reader, "tutorialLayer").visible, 2000)
-            compare(findChild(reader, "aiLoader").item, null, "nothing about the AI is built before it is asked for")
+            // The screens are built and drawn once while the reader rests,
+            // out of sight; no conversation is opened until one is asked for.
+            const loader = findChild(reader, "aiLoader")
+            tryVerify(() => loader.item !== null && !loader.item.chat.warming, 10000, "built while the reader rests")
+            verify(!loader.item.chat.visible, "the screen is not shown")
+            compare(loader.item.chat.logic.book, "", "no conversation is opened")
+            verify(!loader.item.chat.logic.initialised && !loader.item.chat.logic.isLoading)
         }
 
         function test_a_aVerseIsExplainedAndAFollowUpAnswered() {

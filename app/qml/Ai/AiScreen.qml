@@ -18,33 +18,80 @@ Popup {
     signal chatListRequested()
 
     function show(book, chapter, verse) {
+        if (warming)
+            endWarmUp()
         logic.open(book, chapter, verse)
         if (!opened)
             open()
     }
 
+    // Drawn once when built, out of sight below the window and without
+    // taking the keyboard: the first real opening then finds its glyphs,
+    // icons and shaders made, which kept its first frame within budget.
+    property bool warming: false
+    function warmUp() {
+        if (visible)
+            return
+        warming = true
+        open()
+    }
+    function endWarmUp() {
+        warmFrame.enabled = false
+        close()
+        warming = false
+    }
+    Connections {
+        id: warmFrame
+        target: page.contentItem.Window.window
+        enabled: page.warming
+        function onFrameSwapped() { page.endWarmUp() }
+    }
+
     x: 0
-    y: 0
+    y: warming ? (parent ? parent.height : 0) : 0
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
     // It covers the window anyway; not modal, so the first question's
     // celebration shown over it takes its own taps.
     modal: false
-    focus: true
-    padding: 0
-    closePolicy: Popup.CloseOnEscape
-    enter: Transition {
-        NumberAnimation { property: "y"; from: page.height; to: 0; duration: 300; easing.type: Easing.OutCubic }
-    }
-    exit: Transition {
-        NumberAnimation { property: "y"; from: 0; to: page.height; duration: 250; easing.type: Easing.InCubic }
-    }
     // The question field is not focused on opening: giving a text field
     // the keyboard wakes the platform's input method, which held a frame
     // for a quarter of a second; the reader's first tap on it does that.
-    onOpened: PageCover.cover()
-    onAboutToHide: PageCover.uncover()
-    onClosed: logic.close()
+    focus: !warming
+    padding: 0
+    // The content paints the whole window. The style's own background
+    // would put a window-sized offscreen layer under it for a shadow no one
+    // sees, and drawing that layer cost 50-80 ms on every opening.
+    background: null
+    closePolicy: Popup.CloseOnEscape
+    enter: warming ? null : slideIn
+    exit: warming ? null : slideOut
+    Transition {
+        id: slideIn
+        NumberAnimation { property: "y"; from: page.height; to: 0; duration: 300; easing.type: Easing.OutCubic }
+    }
+    Transition {
+        id: slideOut
+        NumberAnimation { property: "y"; from: 0; to: page.height; duration: 250; easing.type: Easing.InCubic }
+    }
+    // The bubbles are made in the frame after the screen's first one, so
+    // that the two together do not make one long frame.
+    onAboutToShow: firstFrame.enabled = !warming
+    Connections {
+        id: firstFrame
+        target: page.contentItem.Window.window
+        enabled: false
+        function onFrameSwapped() {
+            firstFrame.enabled = false
+            messages.ready = true
+        }
+    }
+    onOpened: if (!warming) PageCover.cover()
+    onAboutToHide: if (!warming) PageCover.uncover()
+    onClosed: {
+        logic.close()
+        messages.ready = false
+    }
 
     AiChatLogic {
         id: logic
@@ -139,6 +186,7 @@ Popup {
                 Layout.fillHeight: true
                 logic: logic
                 snackbar: page.snackbar
+                ready: false
             }
 
             // Built while an answer is awaited only: the animated bar is

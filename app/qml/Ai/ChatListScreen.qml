@@ -22,6 +22,9 @@ Popup {
     modal: true
     focus: true
     padding: 0
+    // The content paints the whole window: the style's background would
+    // add a window-sized offscreen layer for an unseen shadow to each opening.
+    background: null
     closePolicy: Popup.CloseOnEscape
     enter: Transition {
         NumberAnimation { property: "x"; from: page.width; to: 0; duration: 300; easing.type: Easing.OutCubic }

@@ -11,6 +11,8 @@ Item {
 
     required property AiChatLogic logic
     property Snackbar snackbar: null
+    // While false, the bubbles wait and the spinner stands in.
+    property bool ready: true
     readonly property alias view: view
 
     ListView {
@@ -20,7 +22,7 @@ Item {
         anchors.leftMargin: 12
         anchors.rightMargin: 12
         visible: area.logic.initialised && count > 0
-        model: area.logic.messages
+        model: area.ready ? area.logic.messages : null
         spacing: 12
         topMargin: 12
         bottomMargin: 12
@@ -72,6 +74,7 @@ Item {
         objectName: "aiLoading"
         anchors.centerIn: parent
         visible: !area.logic.initialised || (area.logic.isLoading && view.count === 0)
+                 || (!area.ready && area.logic.messages.count > 0)
         spacing: 12
         BusyIndicator { Layout.alignment: Qt.AlignHCenter; running: true }
         Label {

@@ -74,13 +74,33 @@ Item {
         aiLoader.active = true
         aiLoader.item.openList()
     }
-    // Built at once on the first request: an asynchronous build held one
-    // long frame while it finished, a synchronous one fits between frames.
+    // Built at once: an asynchronous build held one long frame while it
+    // finished. Building and the first drawing take a frame's worth of time
+    // each, so both are done once the reader rests after start-up, and the
+    // first tap on the AI button only opens the screen. Building contacts
+    // no one.
     Loader {
         id: aiLoader
         objectName: "aiLoader"
         active: false
         sourceComponent: AiHost { snackbar: sheets.snackbar }
+    }
+    Timer {
+        interval: 1500
+        running: true
+        onTriggered: {
+            if (aiLoader.active)
+                return
+            // Not while the reader scrolls or a sheet is up: then the build's
+            // frame would be seen.
+            const list = sheets.screen.primaryList
+            if ((list && list.moving) || sheets.popupStack.length > 0 || !sheets.screen.visible) {
+                restart()
+                return
+            }
+            aiLoader.active = true
+            aiLoader.item.chat.warmUp()
+        }
     }
 
     // The notes list over the reader, opened from a note to tag it.

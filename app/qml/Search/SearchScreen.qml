@@ -24,6 +24,9 @@ Popup {
     modal: false
     focus: true
     padding: 0
+    // The content paints the whole window: the style's background would
+    // add a window-sized offscreen layer for an unseen shadow to each opening.
+    background: null
     closePolicy: Popup.CloseOnEscape
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 }
