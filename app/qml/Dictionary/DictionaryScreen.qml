@@ -35,9 +35,11 @@ Popup {
     // add a window-sized offscreen layer for an unseen shadow to each opening.
     background: null
     closePolicy: Popup.CloseOnEscape
+    // The dictionary opens slowly, over a second, as a page one settles
+    // into rather than a dialog.
     enter: Transition {
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 }
-        NumberAnimation { property: "scale"; from: 0.96; to: 1; duration: 200; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 1000; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "scale"; from: 0.96; to: 1; duration: 1000; easing.type: Easing.OutCubic }
     }
     exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 } }
     onOpened: {

@@ -19,15 +19,34 @@ Rectangle {
     border.color: unlocked ? AppPalette.badgeEarnedBorder : AppPalette.divider
     Behavior on color { ColorAnimation { duration: 400 } }
 
+    // The glow: rings fading outwards in the border's colour, behind the tile.
+    Repeater {
+        model: tile.unlocked ? 4 : 0
+        Rectangle {
+            required property int index
+            z: -1
+            anchors.fill: parent
+            anchors.margins: -(index + 1) * 2
+            radius: tile.radius + (index + 1) * 2
+            color: "transparent"
+            border.width: 2
+            border.color: AppPalette.badgeEarnedBorder
+            opacity: 0.28 / (index + 1)
+        }
+    }
+
+    // The reward, faint and soft behind the text: drawn from a picture a
+    // third of its size, which the scaling blurs by about two pixels.
     Image {
         anchors.centerIn: parent
         width: parent.width * 0.6
         height: width
         visible: tile.unlocked
-        opacity: 0.12
+        opacity: 0.14
         source: AppInfo.assetUrl("images/reward.png")
         fillMode: Image.PreserveAspectFit
-        sourceSize: Qt.size(128, 128)
+        sourceSize: Qt.size(Math.max(8, width / 3), Math.max(8, width / 3))
+        smooth: true
     }
 
     ColumnLayout {
