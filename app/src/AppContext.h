@@ -70,6 +70,7 @@ public:
     AppRouter *router() const { return m_router.get(); }
     UpdateService *updates() const { return m_updates.get(); }
     ChatService *chats() const { return m_chats.get(); }
+    TtsService *tts() const { return m_tts.get(); }
     BackupController *backups() const { return m_backups.get(); }
     TranslationController *translationController() const { return m_translationController.get(); }
     TranslationsManager *translationsManager() const { return m_translationsManager.get(); }

@@ -1,13 +1,19 @@
 #include "AppContext.h"
 #include "DevSite.h"
+#include "FakeSpeechEngine.h"
 #include "SpoiledStorage.h"
 #include "TestSupport.h"
 
+#include "tessarine/annotations/VerseActionProvider.h"
 #include "tessarine/app/TranslationController.h"
+#include "tessarine/app/TtsService.h"
 #include "tessarine/backup/DataExportModel.h"
 #include "tessarine/bible/BibleDatabase.h"
+#include "tessarine/progress/AchievementService.h"
+#include "tessarine/progress/ProgressService.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlContext>
@@ -27,7 +33,8 @@
 Q_IMPORT_QML_PLUGIN(TessarinePlugin)
 
 // Files a QML test cannot write itself: a damaged backup, one from a newer
-// version of the application. Reached in QML as testFiles.
+// version of the application; and stores filled as long use would fill
+// them. Reached in QML as testFiles.
 class TestFiles : public QObject
 {
     Q_OBJECT
@@ -65,6 +72,61 @@ public:
             return false;
         context->translationController()->setActiveTranslation(key);
         return true;
+    }
+
+    // Every chapter of the Bible read except one, through the import a
+    // restored backup goes through: no badge check runs. Replaces the
+    // progress there was.
+    Q_INVOKABLE bool completeEveryChapterBut(int canonicalIndex, int chapter) const
+    {
+        tessarine::AppContext *context = tessarine::AppContext::current();
+        if (!context)
+            return false;
+        QJsonObject completed;
+        for (int book = 0; book < tessarine::ProgressService::kBookCount; ++book) {
+            QJsonArray chapters;
+            for (int c = 1; c <= tessarine::ProgressService::chapterCount(book); ++c) {
+                if (book != canonicalIndex || c != chapter)
+                    chapters.append(c);
+            }
+            if (!chapters.isEmpty())
+                completed.insert(QString::number(book), chapters);
+        }
+        return bool(context->progress()->importProgress(completed));
+    }
+
+    // A note, a bookmark and a highlight on each of count verses from
+    // firstVerse on, through the store's own operations, with no reader to
+    // celebrate what they report.
+    Q_INVOKABLE bool annotateVerses(const QString &book, int chapter, int firstVerse, int count) const
+    {
+        tessarine::AppContext *context = tessarine::AppContext::current();
+        if (!context || count < 1)
+            return false;
+        tessarine::VerseActionProvider *actions = context->verseActions();
+        for (int verse = firstVerse; verse < firstVerse + count; ++verse) {
+            actions->applyNoteToVerse(book, chapter, verse, QStringLiteral("Note %1").arg(verse));
+            actions->applyBookmarkToVerse(book, chapter, verse, true);
+        }
+        // Highlights only come by selection; whatever the reader had
+        // selected gives way to these verses.
+        actions->clearSelection();
+        for (int verse = firstVerse; verse < firstVerse + count; ++verse)
+            actions->toggleVerseSelection(book, chapter, verse);
+        actions->applyHighlightToSelection(QStringLiteral("#e4b301"));
+        return true;
+    }
+
+    // The counts the badges are decided on: {notes, bookmarks, highlights}.
+    Q_INVOKABLE QVariantMap annotationCounts() const
+    {
+        tessarine::AppContext *context = tessarine::AppContext::current();
+        if (!context)
+            return {};
+        const tessarine::VerseActionProvider *actions = context->verseActions();
+        return {{QStringLiteral("notes"), actions->getNoteCount()},
+                {QStringLiteral("bookmarks"), actions->getBookmarkCount()},
+                {QStringLiteral("highlights"), actions->getHighlightCount()}};
     }
 
     // A loopback port that only counts who connects to it: the address of
@@ -123,6 +185,11 @@ public slots:
         m_storage = std::make_unique<SpoiledStorage>(qEnvironmentVariable("TESSARINE_TEST_STORAGE"), assets);
         const QString dataDir = m_storage->folder().isEmpty() ? m_dataDir.path() : m_storage->folder();
         m_context = std::make_unique<tessarine::AppContext>(dataDir, assets);
+        seed(qEnvironmentVariable("TESSARINE_TEST_SEED"));
+        // "// speech: silent": reading aloud speaks through an engine that
+        // makes no sound but says it speaks, as one with a sound device does.
+        if (qEnvironmentVariable("TESSARINE_TEST_SPEECH") == QLatin1String("silent"))
+            m_context->tts()->setEngineFactory([] { return std::make_unique<tessarine::testing::FakeSpeechEngine>(); });
         m_context->start();
     }
 
@@ -152,6 +219,24 @@ private:
         QFile f(m_dataDir.filePath(QStringLiteral("onboarding_status.json")));
         if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(flags).toJson()) < 0)
             qFatal("cannot seed the first-run flags");
+    }
+
+    // What the data folder holds before the reader first looks at it.
+    // "streak N": N days of reading counted up to yesterday, so the streak
+    // update the reader makes on its first frame counts today as day N + 1.
+    void seed(const QString &what)
+    {
+        if (what.isEmpty())
+            return;
+        const QStringList words = what.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool isNumber = false;
+        const int days = words.size() == 2 && words[0] == QLatin1String("streak") ? words[1].toInt(&isNumber) : 0;
+        if (!isNumber || days < 1)
+            qFatal("unknown seed \"%s\"", qPrintable(what));
+        // Yesterday as the streak update reckons it: the date 24 hours ago.
+        const QString yesterday =
+            QDateTime::currentDateTime().addSecs(-24 * 60 * 60).date().toString(QStringLiteral("yyyy-MM-dd"));
+        m_context->achievements()->importStreakData(days, yesterday);
     }
 
     QTemporaryDir m_dataDir;

@@ -36,6 +36,9 @@ public:
     explicit TtsService(EngineFactory factory, QObject *parent = nullptr);
     ~TtsService() override;
 
+    // The factory the next init() uses.
+    void setEngineFactory(EngineFactory factory) { m_factory = std::move(factory); }
+
     // Replaces the engine with a new one and subscribes to it; marks the
     // service initialised even when the factory gave no engine.
     void init();
