@@ -85,19 +85,20 @@ Item {
         active: false
         sourceComponent: AiHost { snackbar: sheets.snackbar }
     }
+    // Waits for a still window: no frame for a while (nothing scrolls or
+    // moves), no sheet up. Then the build's long frame is seen by no one.
+    property double lastFrameAt: Date.now()
+    Connections {
+        target: aiLoader.active ? null : sheets.Window.window
+        function onFrameSwapped() { sheets.lastFrameAt = Date.now() }
+    }
     Timer {
-        interval: 1500
-        running: true
+        interval: 500
+        running: !aiLoader.active
+        repeat: true
         onTriggered: {
-            if (aiLoader.active)
+            if (Date.now() - sheets.lastFrameAt < 1000 || sheets.popupStack.length > 0 || !sheets.screen.visible)
                 return
-            // Not while the reader scrolls or a sheet is up: then the build's
-            // frame would be seen.
-            const list = sheets.screen.primaryList
-            if ((list && list.moving) || sheets.popupStack.length > 0 || !sheets.screen.visible) {
-                restart()
-                return
-            }
             aiLoader.active = true
             aiLoader.item.chat.warmUp()
         }
