@@ -85,7 +85,7 @@ void AiMeasurement::open()
     if (m_opens == 0 && !loader->property("active").toBool())
         return fail("the AI screens were not built while the reader rested");
     ++m_opens;
-    m_frames->begin();
+    m_frames->begin(FrameClock::First::FromBegin);
     m_paint->start();
     // As the reader's AI button does. The first frame counts from the tap,
     // and the tap's own time on the GUI thread is reported too.
@@ -139,7 +139,7 @@ void AiMeasurement::scroll()
         report("scrolled from the newest message to the oldest");
         QCoreApplication::quit();
     });
-    m_frames->begin();
+    m_frames->begin(FrameClock::First::Skipped);
     animation->start();
 }
 

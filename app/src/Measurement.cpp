@@ -70,7 +70,7 @@ void Measurement::startScrolling()
             std::fflush(stdout);
             QCoreApplication::quit();
         });
-        m_frames->begin();
+        m_frames->begin(FrameClock::First::Skipped);
         animation->start();
     });
 }

@@ -94,11 +94,12 @@ FrameClock::FrameClock(QQuickWindow *window, QObject *parent)
     connect(window, &QQuickWindow::frameSwapped, this, &FrameClock::frameSwapped, Qt::DirectConnection);
 }
 
-void FrameClock::begin()
+void FrameClock::begin(First first)
 {
     QMutexLocker lock(&m_mutex);
     m_intervalsUs.clear();
     m_lastSwapNs = m_clock.nsecsElapsed();
+    m_skipNext = first == First::Skipped;
     m_recording = true;
 }
 
@@ -113,7 +114,7 @@ void FrameClock::frameSwapped()
 {
     const qint64 now = m_clock.nsecsElapsed();
     const qint64 from = m_lastSwapNs.exchange(now);
-    if (!m_recording)
+    if (!m_recording || m_skipNext.exchange(false))
         return;
     QMutexLocker lock(&m_mutex);
     m_intervalsUs.append((now - from) / 1000);

@@ -61,9 +61,11 @@ private:
     QElapsedTimer m_clock;
 };
 
-// Frame times as the reader feels them, in microseconds: swap to swap, and
-// the first frame from begin(), so that a frame drawn after an idle window,
-// the one a newly opened screen costs, counts from the tap that asked for it.
+// Frame times as the reader feels them, in microseconds, swap to swap. An
+// opening counts its first frame from begin(), so that the frame drawn after
+// an idle window, the one a newly opened screen costs, counts from the tap
+// that asked for it. A scroll starts on a window already drawing and skips
+// its first frame, which would mostly count the wait for the next vsync.
 class FrameClock : public QObject
 {
     Q_OBJECT
@@ -71,7 +73,8 @@ class FrameClock : public QObject
 public:
     explicit FrameClock(QQuickWindow *window, QObject *parent = nullptr);
 
-    void begin();
+    enum class First { FromBegin, Skipped };
+    void begin(First first);
     // The frames since begin(); stops recording.
     QList<qint64> end();
 
@@ -81,6 +84,7 @@ private:
     QElapsedTimer m_clock;
     std::atomic<bool> m_recording{false};
     std::atomic<qint64> m_lastSwapNs{0};
+    std::atomic<bool> m_skipNext{false};
     QMutex m_mutex;
     QList<qint64> m_intervalsUs;
 };
