@@ -54,9 +54,10 @@ Popup {
     // It covers the window anyway; not modal, so the first question's
     // celebration shown over it takes its own taps.
     modal: false
-    // The question field is not focused on opening: giving a text field
-    // the keyboard wakes the platform's input method, which held a frame
-    // for a quarter of a second; the reader's first tap on it does that.
+    // The page takes the keyboard, the question field does not: giving a
+    // text field the keyboard wakes the platform's input method, which held
+    // a frame for a quarter of a second; the reader's first tap on it does
+    // that. Drawn at rest, the page leaves the keyboard where it is.
     focus: !warming
     padding: 0
     // The content paints the whole window. The style's own background

@@ -90,7 +90,7 @@ Item {
     ColumnLayout {
         objectName: "aiEmpty"
         anchors.centerIn: parent
-        visible: area.logic.initialised && !area.logic.isLoading && view.count === 0
+        visible: area.logic.initialised && !area.logic.isLoading && area.logic.messages.count === 0
         spacing: 10
         Icon {
             Layout.alignment: Qt.AlignHCenter
