@@ -6,7 +6,7 @@ import Tessarine
 
 // Every conversation with the assistant, newest first: a tap reopens one,
 // a swipe deletes it after asking.
-Popup {
+ScreenPage {
     id: page
     objectName: "chatListPage"
 
@@ -15,17 +15,6 @@ Popup {
     readonly property alias deleteDialog: deleteDialog
     signal conversationRequested(string book, int chapter, int verse)
 
-    x: 0
-    y: 0
-    width: parent ? parent.width : 0
-    height: parent ? parent.height : 0
-    modal: true
-    focus: true
-    padding: 0
-    // The content paints the whole window: the style's background would
-    // add a window-sized offscreen layer for an unseen shadow to each opening.
-    background: null
-    closePolicy: Popup.CloseOnEscape
     enter: Transition {
         NumberAnimation { property: "x"; from: page.width; to: 0; duration: 300; easing.type: Easing.OutCubic }
     }

@@ -8,7 +8,7 @@ import Tessarine
 // search field that counts what it finds, the order, the tags to filter
 // by, and the rows, each opening its detail sheet, its passage, or a
 // question before it is deleted.
-Popup {
+ScreenPage {
     id: page
     objectName: "annotationsPage"
 
@@ -43,22 +43,6 @@ Popup {
         readerSheet.show(book, chapter, firstVerse)
     }
 
-    x: 0
-    y: 0
-    width: parent ? parent.width : 0
-    height: parent ? parent.height : 0
-    modal: true
-    focus: true
-    padding: 0
-    // The content paints the whole window: the style's background would
-    // add a window-sized offscreen layer for an unseen shadow to each opening.
-    background: null
-    closePolicy: Popup.CloseOnEscape
-    enter: Transition {
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 }
-        NumberAnimation { property: "scale"; from: 0.96; to: 1; duration: 200; easing.type: Easing.OutCubic }
-    }
-    exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 } }
     onOpened: {
         PageCover.cover()
         if (showTagHint && snackbar)

@@ -8,7 +8,7 @@ import Tessarine
 // Aramaic tab and a Greek tab under a search field, each entry opening in
 // the dictionary sheet. The lexicon starts loading when the page is
 // created, so it is usually in by the time the reader opens it.
-Popup {
+ScreenPage {
     id: page
     objectName: "dictionaryPage"
 
@@ -24,24 +24,12 @@ Popup {
         close()
     }
 
-    x: 0
-    y: 0
-    width: parent ? parent.width : 0
-    height: parent ? parent.height : 0
-    modal: true
-    focus: true
-    padding: 0
-    // The content paints the whole window: the style's background would
-    // add a window-sized offscreen layer for an unseen shadow to each opening.
-    background: null
-    closePolicy: Popup.CloseOnEscape
     // The dictionary opens slowly, over a second, as a page one settles
     // into rather than a dialog.
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 1000; easing.type: Easing.OutCubic }
         NumberAnimation { property: "scale"; from: 0.96; to: 1; duration: 1000; easing.type: Easing.OutCubic }
     }
-    exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 } }
     onOpened: {
         PageCover.cover()
         searchField.forceActiveFocus()

@@ -6,28 +6,12 @@ import Tessarine
 
 // The 24 badges: those earned glowing in indigo, the others grey, each
 // with its title, what earns it and its verse.
-Popup {
+ScreenPage {
     id: page
     objectName: "badgesPage"
 
     readonly property alias badges: badges
 
-    x: 0
-    y: 0
-    width: parent ? parent.width : 0
-    height: parent ? parent.height : 0
-    modal: true
-    focus: true
-    padding: 0
-    // The content paints the whole window: the style's background would
-    // add a window-sized offscreen layer for an unseen shadow to each opening.
-    background: null
-    closePolicy: Popup.CloseOnEscape
-    enter: Transition {
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 }
-        NumberAnimation { property: "scale"; from: 0.96; to: 1; duration: 200; easing.type: Easing.OutCubic }
-    }
-    exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 } }
     onOpened: PageCover.cover()
     onAboutToHide: PageCover.uncover()
 

@@ -7,7 +7,7 @@ import Tessarine
 // The reader's progress through Scripture: the total and its quotation,
 // the last twelve weeks of reading, a ring per book, and the reset of all
 // chapter progress behind two questions.
-Popup {
+ScreenPage {
     id: page
     objectName: "journeyPage"
 
@@ -16,22 +16,6 @@ Popup {
     readonly property alias confirmReset: confirmReset
     readonly property alias reallyReset: reallyReset
 
-    x: 0
-    y: 0
-    width: parent ? parent.width : 0
-    height: parent ? parent.height : 0
-    modal: true
-    focus: true
-    padding: 0
-    // The content paints the whole window: the style's background would
-    // add a window-sized offscreen layer for an unseen shadow to each opening.
-    background: null
-    closePolicy: Popup.CloseOnEscape
-    enter: Transition {
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 }
-        NumberAnimation { property: "scale"; from: 0.96; to: 1; duration: 200; easing.type: Easing.OutCubic }
-    }
-    exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 } }
     onOpened: PageCover.cover()
     onAboutToHide: PageCover.uncover()
 

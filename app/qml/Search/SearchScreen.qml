@@ -7,7 +7,7 @@ import Tessarine
 // The verse search over the whole window: the field, the translation and
 // book filter buttons, and the results in Bible order. chosen() hands the
 // tapped verse back to the reader.
-Popup {
+ScreenPage {
     id: page
     objectName: "searchPage"
 
@@ -15,24 +15,9 @@ Popup {
     readonly property bool dark: AppPalette.dark
     signal chosen(string book, int chapter, int verse)
 
-    x: 0
-    y: 0
-    width: parent ? parent.width : 0
-    height: parent ? parent.height : 0
     // It covers the window anyway; not modal, so a celebration shown over
     // it takes its own taps.
     modal: false
-    focus: true
-    padding: 0
-    // The content paints the whole window: the style's background would
-    // add a window-sized offscreen layer for an unseen shadow to each opening.
-    background: null
-    closePolicy: Popup.CloseOnEscape
-    enter: Transition {
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 }
-        NumberAnimation { property: "scale"; from: 0.96; to: 1; duration: 200; easing.type: Easing.OutCubic }
-    }
-    exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 150 } }
 
     onAboutToShow: {
         logic.reopen()
