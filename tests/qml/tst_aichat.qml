@@ -70,7 +70,7 @@ Item {
             mousePress(tile, tile.width / 2, 20)
             wait(1000)
             mouseRelease(tile, tile.width / 2, 20)
-            const popup = reader.versePopup
+            const popup = reader.versePopup()
             tryVerify(() => popup.opened, 2000, "the verse pop-up opens")
             const item = child(popup.contentItem, "askAiItem")
             compare(item.text, "Ask AI about verse " + verse)

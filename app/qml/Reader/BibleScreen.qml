@@ -80,11 +80,11 @@ Page {
             objectName: "verseList"
             model: BibleScreenLogic.verseModel
             embedded: screen.isEmbedded
-            onBookmarkTapped: verse => removeBookmarkDialog.ask(verse)
-            onNoteTapped: (verse, note) => viewNoteDialog.show(verse, note)
+            onBookmarkTapped: verse => sheets.removeBookmarkDialog().ask(verse)
+            onNoteTapped: (verse, note) => sheets.viewNoteDialog().show(verse, note)
             onStrongsActivated: link => screen.showStrongs(link)
-            onLongPressed: (verse, book, chapter) => versePopup.show(verse, book, chapter, false)
-            onCompletionUnmarkRequested: unmarkDialog.open()
+            onLongPressed: (verse, book, chapter) => sheets.versePopup().show(verse, book, chapter, false)
+            onCompletionUnmarkRequested: sheets.unmarkDialog().open()
         }
     }
     Component {
@@ -95,10 +95,10 @@ Page {
             onChapterPickerRequested: screen.openChapterPicker()
             onSecondaryBookPickerRequested: screen.openSecondaryBookPicker()
             onSecondaryChapterPickerRequested: screen.openSecondaryChapterPicker()
-            onBookmarkTapped: verse => removeBookmarkDialog.ask(verse)
-            onNoteTapped: (verse, note) => viewNoteDialog.show(verse, note)
+            onBookmarkTapped: verse => sheets.removeBookmarkDialog().ask(verse)
+            onNoteTapped: (verse, note) => sheets.viewNoteDialog().show(verse, note)
             onStrongsActivated: link => screen.showStrongs(link)
-            onLongPressed: (verse, book, chapter, fromPrimary) => versePopup.show(verse, book, chapter, fromPrimary)
+            onLongPressed: (verse, book, chapter, fromPrimary) => sheets.versePopup().show(verse, book, chapter, fromPrimary)
         }
     }
 
@@ -119,10 +119,7 @@ Page {
         anchors.fill: parent
         screen: screen
     }
-    property alias versePopup: sheets.versePopup
-    property alias removeBookmarkDialog: sheets.removeBookmarkDialog
-    property alias unmarkDialog: sheets.unmarkDialog
-    property alias viewNoteDialog: sheets.viewNoteDialog
+    function versePopup() { return sheets.versePopup() }
     property alias snackbar: sheets.snackbar
     // The open sheets and dialogs, newest last: what Escape closes.
     property alias popupStack: sheets.popupStack
@@ -164,6 +161,14 @@ Page {
         UpdateService.checkForUpdate(true)
         if (!screen.isEmbedded)
             tutorials.scheduleReaderTutorial()
+        prepareSheets.start()
+    }
+    // The sheets are built between frames soon after the chapter shows, so
+    // neither the launch nor the first tap on a button waits for them.
+    Timer {
+        id: prepareSheets
+        interval: 500
+        onTriggered: sheets.prepareAhead()
     }
 
     // --- Keyboard ---
@@ -172,7 +177,7 @@ Page {
         target: KeyboardShortcuts
         property: "screenActive"
         // The search page in front stops them, as any page over the main one does.
-        value: screen.isActive && screen.visible && !screen.isEmbedded && !sheets.searchPage.visible
+        value: screen.isActive && screen.visible && !screen.isEmbedded && !(sheets.searchPage && sheets.searchPage.visible)
     }
     Binding {
         target: KeyboardShortcuts
@@ -217,31 +222,31 @@ Page {
     // replaced, not stacked.
     function openBookPicker() {
         sheets.stepBack()
-        sheets.picker.showBooks(true)
+        sheets.picker().showBooks(true)
     }
     function openChapterPicker() {
         sheets.stepBack()
-        sheets.picker.showChapters(BibleScreenLogic.currentBook, false)
+        sheets.picker().showChapters(BibleScreenLogic.currentBook, false)
     }
     function openSecondaryBookPicker() {
         sheets.stepBack()
-        sheets.secondaryPicker.showBooks(true)
+        sheets.secondaryPicker().showBooks(true)
     }
     function openSecondaryChapterPicker() {
         sheets.stepBack()
-        sheets.secondaryPicker.showChapters(SecondaryPaneLogic.paneBook, true)
+        sheets.secondaryPicker().showChapters(SecondaryPaneLogic.paneBook, true)
     }
     function showPrimaryTranslationPicker() {
         sheets.stepBack()
-        sheets.translationSheet.open()
+        sheets.translationSheet().open()
     }
     function showSecondaryTranslationPicker() {
         sheets.stepBack()
-        sheets.secondarySelector.open()
+        sheets.secondarySelector().open()
     }
     function openFontSettingsControl() {
         sheets.stepBack()
-        sheets.fontSheet.open()
+        sheets.fontSheet().open()
     }
     // Opens the search; a verse chosen there opens in the reader.
     function navigateToSearchWithCurrentState(searchVariant) {

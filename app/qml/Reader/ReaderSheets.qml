@@ -10,57 +10,69 @@ Item {
     objectName: "readerSheets"
 
     required property Item screen
-    readonly property alias picker: picker
-    readonly property alias secondaryPicker: secondaryPicker
-    readonly property alias translationSheet: translationSheet
-    readonly property alias secondarySelector: secondarySelector
-    readonly property alias fontSheet: fontSheet
-    readonly property alias versePopup: versePopup
-    readonly property alias removeBookmarkDialog: removeBookmarkDialog
-    readonly property alias unmarkDialog: unmarkDialog
-    readonly property alias viewNoteDialog: viewNoteDialog
     readonly property alias snackbar: snackbar
-    readonly property alias searchPage: searchPage
+    // The search page; null until it is first built.
+    readonly property QtObject searchPage: searchHolder.popup
 
-    SelectionSheet {
-        id: selectionSheet
-        parent: sheets.screen
-        sheetInset: sheets.screen.sheetBottomInset
-        onHighlightRequested: highlightPicker.open()
-        onNoteRequested: noteDialog.openToAdd()
+    // The sheets and dialogs are built when first asked for (or ahead of
+    // that at rest, see prepareAhead), through these.
+    function picker() { return pickerHolder.get() }
+    function secondaryPicker() { return secondaryPickerHolder.get() }
+    function translationSheet() { return translationSheetHolder.get() }
+    function secondarySelector() { return secondarySelectorHolder.get() }
+    function fontSheet() { return fontSheetHolder.get() }
+    function versePopup() { return versePopupHolder.get() }
+    function removeBookmarkDialog() { return removeBookmarkHolder.get() }
+    function unmarkDialog() { return unmarkHolder.get() }
+    function viewNoteDialog() { return viewNoteHolder.get() }
+
+    LazyPopup {
+        id: selectionHolder
+        SelectionSheet {
+            parent: sheets.screen
+            sheetInset: sheets.screen.sheetBottomInset
+            onHighlightRequested: highlightHolder.get().open()
+            onNoteRequested: noteHolder.get().openToAdd()
+        }
     }
     Connections {
         target: BibleScreenLogic
         function onSelectionSheetChanged() {
             if (BibleScreenLogic.selectionSheetOpen)
-                selectionSheet.open()
-            else
-                selectionSheet.close()
+                selectionHolder.get().open()
+            else if (selectionHolder.popup)
+                selectionHolder.popup.close()
         }
     }
 
-    HighlightPicker {
-        id: highlightPicker
-        parent: sheets.screen
-    }
-
-    NoteDialog {
-        id: noteDialog
-        onSaved: (text, fromSaveButton) => {
-            if (editing)
-                BibleScreenLogic.saveEditedNote(verse, text)
-            else
-                BibleScreenLogic.addNoteToSelection(text, fromSaveButton)
+    LazyPopup {
+        id: highlightHolder
+        HighlightPicker {
+            parent: sheets.screen
         }
     }
 
-    ViewNoteDialog {
-        id: viewNoteDialog
-        onEditRequested: (verse, note) => noteDialog.openToEdit(verse, note)
-        onDeleteRequested: verse => BibleScreenLogic.deleteNoteAt(verse)
-        onTagRequested: {
-            annotationsLoader.active = true
-            annotationsLoader.item.page.show("note", true)
+    LazyPopup {
+        id: noteHolder
+        NoteDialog {
+            onSaved: (text, fromSaveButton) => {
+                if (editing)
+                    BibleScreenLogic.saveEditedNote(verse, text)
+                else
+                    BibleScreenLogic.addNoteToSelection(text, fromSaveButton)
+            }
+        }
+    }
+
+    LazyPopup {
+        id: viewNoteHolder
+        ViewNoteDialog {
+            onEditRequested: (verse, note) => noteHolder.get().openToEdit(verse, note)
+            onDeleteRequested: verse => BibleScreenLogic.deleteNoteAt(verse)
+            onTagRequested: {
+                annotationsLoader.active = true
+                annotationsLoader.item.page.show("note", true)
+            }
         }
     }
 
@@ -119,87 +131,110 @@ Item {
         }
     }
 
-    ConfirmDialog {
-        id: removeBookmarkDialog
-        objectName: "removeBookmarkDialog"
-        property int verse: 0
-        function ask(verse) {
-            removeBookmarkDialog.verse = verse
-            open()
-        }
-        title: "Remove Bookmark"
-        text: "Do you want to remove this bookmark?"
-        confirmText: "Remove"
-        onAccepted: BibleScreenLogic.removeBookmarkAt(verse)
-    }
-
-    ConfirmDialog {
-        id: unmarkDialog
-        objectName: "unmarkChapterDialog"
-        title: "Unmark Chapter?"
-        text: "This will remove it from your progress. Are you sure?"
-        confirmText: "Unmark"
-        onAccepted: BibleScreenLogic.unmarkCurrentChapter()
-    }
-
-    PassagePicker {
-        id: picker
-        parent: sheets.screen
-    }
-    PassagePicker {
-        id: secondaryPicker
-        objectName: "secondaryPassagePicker"
-        parent: sheets.screen
-        secondary: true
-    }
-
-    LexiconSheet {
-        id: lexiconSheet
-        parent: sheets.screen
-    }
-
-    SecondaryTranslationSelector {
-        id: secondarySelector
-        parent: sheets.screen
-        onChosen: key => {
-            SecondaryPaneLogic.chooseTranslation(key)
-            sheets.stepBack()
+    LazyPopup {
+        id: removeBookmarkHolder
+        ConfirmDialog {
+            id: removeBookmarkDialog
+            objectName: "removeBookmarkDialog"
+            property int verse: 0
+            function ask(verse) {
+                removeBookmarkDialog.verse = verse
+                open()
+            }
+            title: "Remove Bookmark"
+            text: "Do you want to remove this bookmark?"
+            confirmText: "Remove"
+            onAccepted: BibleScreenLogic.removeBookmarkAt(verse)
         }
     }
 
-    PrimaryTranslationSheet {
-        id: translationSheet
-        parent: sheets.screen
-        onNotice: (title, message) => snackbar.show(title, message)
+    LazyPopup {
+        id: unmarkHolder
+        ConfirmDialog {
+            objectName: "unmarkChapterDialog"
+            title: "Unmark Chapter?"
+            text: "This will remove it from your progress. Are you sure?"
+            confirmText: "Unmark"
+            onAccepted: BibleScreenLogic.unmarkCurrentChapter()
+        }
     }
 
-    FontSettingsSheet {
-        id: fontSheet
-        objectName: "fontSettingsSheet"
-        parent: sheets.screen
+    LazyPopup {
+        id: pickerHolder
+        PassagePicker {
+            parent: sheets.screen
+        }
+    }
+    LazyPopup {
+        id: secondaryPickerHolder
+        PassagePicker {
+            objectName: "secondaryPassagePicker"
+            parent: sheets.screen
+            secondary: true
+        }
     }
 
-    VersePopup {
-        id: versePopup
-        embedded: sheets.screen.isEmbedded
-        onAiRequested: (book, chapter, verse) => sheets.openAi(book, chapter, verse)
-        onSplitViewRequested: if (!SplittedViewSettings.isSplitViewEnabled) SplittedViewSettings.toggleSplitView()
-        onCopyRequested: verse => SecondaryPaneLogic.copyVerse(verse)
+    LazyPopup {
+        id: lexiconHolder
+        LexiconSheet {
+            parent: sheets.screen
+        }
     }
 
+    LazyPopup {
+        id: secondarySelectorHolder
+        SecondaryTranslationSelector {
+            parent: sheets.screen
+            onChosen: key => {
+                SecondaryPaneLogic.chooseTranslation(key)
+                sheets.stepBack()
+            }
+        }
+    }
+
+    LazyPopup {
+        id: translationSheetHolder
+        PrimaryTranslationSheet {
+            parent: sheets.screen
+            onNotice: (title, message) => snackbar.show(title, message)
+        }
+    }
+
+    LazyPopup {
+        id: fontSheetHolder
+        FontSettingsSheet {
+            objectName: "fontSettingsSheet"
+            parent: sheets.screen
+        }
+    }
+
+    LazyPopup {
+        id: versePopupHolder
+        VersePopup {
+            embedded: sheets.screen.isEmbedded
+            onAiRequested: (book, chapter, verse) => sheets.openAi(book, chapter, verse)
+            onSplitViewRequested: if (!SplittedViewSettings.isSplitViewEnabled) SplittedViewSettings.toggleSplitView()
+            onCopyRequested: verse => SecondaryPaneLogic.copyVerse(verse)
+        }
+    }
+
+    // Listens for the update check from the start, so it is built at once.
     UpdateAvailableDialog {
         id: updateDialog
     }
 
-    SearchScreen {
-        id: searchPage
-        parent: Overlay.overlay
-        property bool searchVariant: false
-        onChosen: (book, chapter, verse) => BibleScreenLogic.openBookChapterVerse(book, chapter, verse, searchVariant)
+    LazyPopup {
+        id: searchHolder
+        SearchScreen {
+            parent: Overlay.overlay
+            property bool searchVariant: false
+            onChosen: (book, chapter, verse) => BibleScreenLogic.openBookChapterVerse(book, chapter, verse, searchVariant)
+        }
     }
     function openSearch(searchVariant) {
-        searchPage.searchVariant = searchVariant
-        searchPage.open()
+        const page = searchHolder.get()
+        page.searchVariant = searchVariant
+        page.open()
     }
 
     Snackbar {
@@ -224,14 +259,34 @@ Item {
 
     property var popupStack: []
 
+    // The popups Escape closes; the search page steps back on its own.
+    readonly property var steppedHolders: [selectionHolder, highlightHolder, noteHolder, viewNoteHolder,
+        removeBookmarkHolder, unmarkHolder, pickerHolder, secondaryPickerHolder, lexiconHolder, fontSheetHolder,
+        translationSheetHolder, secondarySelectorHolder, versePopupHolder]
     Component.onCompleted: {
-        for (const popup of [selectionSheet, highlightPicker, noteDialog, viewNoteDialog, removeBookmarkDialog,
-                             unmarkDialog, updateDialog, picker, secondaryPicker, lexiconSheet, fontSheet,
-                             translationSheet, secondarySelector, versePopup]) {
-            popup.aboutToShow.connect(() => sheets.push(popup))
-            // Popups close as the screen goes too, after the screen's ids are gone.
-            popup.closed.connect(() => { if (sheets) sheets.drop(popup) })
-        }
+        track(updateDialog)
+        for (const holder of steppedHolders)
+            holder.built.connect(popup => sheets.track(popup))
+    }
+    function track(popup) {
+        popup.aboutToShow.connect(() => sheets.push(popup))
+        // Popups close as the screen goes too, after the screen's ids are gone.
+        popup.closed.connect(() => { if (sheets) sheets.drop(popup) })
+    }
+
+    // Builds the sheets not yet asked for, one after another between
+    // frames, once the chapter shows.
+    function prepareAhead() {
+        const next = steppedHolders.concat([searchHolder]).find(holder => holder.popup === null)
+        if (!next)
+            return
+        next.built.connect(() => prepareNext.start())
+        next.prepare()
+    }
+    Timer {
+        id: prepareNext
+        interval: 0
+        onTriggered: sheets.prepareAhead()
     }
     function push(popup) {
         drop(popup)
@@ -271,7 +326,7 @@ Item {
             }
             const entry = VerseFormatter.lookUpLink(link)
             if (entry.strongs !== undefined && sheets.screen.visible)
-                lexiconSheet.show(entry)
+                lexiconHolder.get().show(entry)
         }
     }
 
@@ -283,7 +338,7 @@ Item {
             return
         if (AppInfo.devAction === "secondary-translations") {
             devActionDone = true
-            secondarySelector.open()
+            secondarySelectorHolder.get().open()
         } else if (AppInfo.devAction.startsWith("strongs:")) {
             // As a reader would: study mode first (which loads the lexicon),
             // then the tag.
