@@ -34,7 +34,7 @@ void AnnotationsMeasurement::onFrame()
     if (m_started || m_context->bibleLogic()->verseModel()->count() == 0)
         return;
     m_started = true;
-    seed();
+    seedRecords(m_context, kRecords);
     QObject *main = PaintTimer::find(m_window, "mainScreen");
     if (!main)
         return fail("no main screen");
@@ -42,16 +42,14 @@ void AnnotationsMeasurement::onFrame()
     QTimer::singleShot(500, this, &AnnotationsMeasurement::openPage);
 }
 
-// Records over the whole Bible, each highlighted; every second one
-// bookmarked, every third with a note and every fifth tagged.
-void AnnotationsMeasurement::seed()
+void AnnotationsMeasurement::seedRecords(AppContext *context, int count)
 {
-    const auto ordered = m_context->database()->getOrderedBooks(QStringLiteral("KJV"));
+    const auto ordered = context->database()->getOrderedBooks(QStringLiteral("KJV"));
     const QStringList books = ordered ? ordered.value() : QStringList();
     const QStringList colours{QStringLiteral("#e4b301"), QStringLiteral("#03c93e"), QStringLiteral("#059fe1"),
                               QStringLiteral("#fd35d5")};
     QList<VerseActionProvider::Entry> entries;
-    for (int i = 0; i < kRecords && !books.isEmpty(); ++i) {
+    for (int i = 0; i < count && !books.isEmpty(); ++i) {
         const QString book = books.at(i % books.size());
         const int chapter = 1 + (i / books.size()) % 3;
         const int verse = 1 + i / (books.size() * 3);
@@ -68,7 +66,7 @@ void AnnotationsMeasurement::seed()
         VerseAction action(book, chapter, {verse}, std::move(fields));
         entries.append({QStringLiteral("%1|%2|%3").arg(book).arg(chapter).arg(verse), action});
     }
-    m_context->verseActions()->importActions(entries);
+    context->verseActions()->importActions(entries);
 }
 
 void AnnotationsMeasurement::openPage()

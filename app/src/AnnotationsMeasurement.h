@@ -30,11 +30,15 @@ public:
     // Neither pointer is owned.
     AnnotationsMeasurement(QQuickWindow *window, AppContext *context, QObject *parent = nullptr);
 
+    // Replaces the reader's records by count records over the whole Bible,
+    // each highlighted; every second one bookmarked, every third with a
+    // note and every fifth tagged.
+    static void seedRecords(AppContext *context, int count);
+
 private:
     enum class Stage { Opening, Typing, Sorting };
 
     void onFrame();
-    void seed();
     void openPage();
     void nextOpen();
     void nextEdit();

@@ -39,21 +39,33 @@ namespace {
 
 AppContext *g_current = nullptr;
 
-// Badges count annotation records as stored, so the achievement service can
-// exist before the provider that reports to it.
+// Badges count annotation records as stored, through the provider once it
+// exists (it counts them without parsing the box again) and from the box
+// before, since the achievement service is made before the provider.
 class StoredAnnotationCounts : public AnnotationCounts
 {
 public:
-    explicit StoredAnnotationCounts(const KeyValueBox *box)
+    StoredAnnotationCounts(const KeyValueBox *box, const std::unique_ptr<VerseActionProvider> &provider)
         : m_box(box)
+        , m_provider(provider)
     {
     }
-    int getNoteCount() const override { return VerseActionProvider::countNotes(m_box); }
-    int getBookmarkCount() const override { return VerseActionProvider::countBookmarks(m_box); }
-    int getHighlightCount() const override { return VerseActionProvider::countHighlights(m_box); }
+    int getNoteCount() const override
+    {
+        return m_provider ? m_provider->getNoteCount() : VerseActionProvider::countNotes(m_box);
+    }
+    int getBookmarkCount() const override
+    {
+        return m_provider ? m_provider->getBookmarkCount() : VerseActionProvider::countBookmarks(m_box);
+    }
+    int getHighlightCount() const override
+    {
+        return m_provider ? m_provider->getHighlightCount() : VerseActionProvider::countHighlights(m_box);
+    }
 
 private:
     const KeyValueBox *m_box;
+    const std::unique_ptr<VerseActionProvider> &m_provider;
 };
 
 } // namespace
@@ -70,7 +82,7 @@ AppContext::AppContext(const QString &dataDir, const QString &assetsDir, QObject
     KeyValueBox *actionsBox = m_boxes->open(QStringLiteral("verse_actions"));
     m_progress = std::make_unique<ProgressService>(
         m_boxes->open(QString::fromLatin1(ProgressService::kBoxName)), m_database.get());
-    m_annotationCounts = std::make_unique<StoredAnnotationCounts>(actionsBox);
+    m_annotationCounts = std::make_unique<StoredAnnotationCounts>(actionsBox, m_verseActions);
     m_achievements =
         std::make_unique<AchievementService>(m_boxes->defaultBox(), m_progress.get(), m_annotationCounts.get());
     m_verseActions = std::make_unique<VerseActionProvider>(actionsBox, m_database.get(), m_achievements.get());

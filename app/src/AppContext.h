@@ -65,6 +65,7 @@ public:
     FontProvider *fontProvider() const { return m_fontProvider.get(); }
     FontSizeProvider *fontSizeProvider() const { return m_fontSizeProvider.get(); }
     VerseActionProvider *verseActions() const { return m_verseActions.get(); }
+    BoxStore *boxes() const { return m_boxes.get(); }
     ProgressService *progress() const { return m_progress.get(); }
     AchievementService *achievements() const { return m_achievements.get(); }
     AppRouter *router() const { return m_router.get(); }

@@ -1,5 +1,6 @@
 #include "Measurement.h"
 
+#include "MemoryReport.h"
 #include "PaintTimer.h"
 
 #include "tessarine/app/BibleScreenLogic.h"
@@ -41,6 +42,11 @@ void Measurement::onFrame()
     std::printf(m_pane ? "resident memory with both panes shown: %.1f MiB\n"
                        : "resident memory with the chapter shown: %.1f MiB\n",
                 residentMiB());
+    if (!m_pane) {
+        noteStartupStage("the first chapter");
+        printStartupStages();
+        std::printf("resident memory by part with the chapter shown: %s\n", describe(memoryParts()).constData());
+    }
     std::fflush(stdout);
     QMetaObject::invokeMethod(this, &Measurement::startScrolling, Qt::QueuedConnection);
 }

@@ -1,6 +1,8 @@
 #include "AppContext.h"
 #include "InstallMeasurement.h"
 #include "Measurement.h"
+#include "MemoryReport.h"
+#include "ScaleMeasurement.h"
 #include "SearchMeasurement.h"
 #include "AnnotationsMeasurement.h"
 #include "AiMeasurement.h"
@@ -62,7 +64,7 @@ int main(int argc, char *argv[])
     // Qt's and the web engine's notes included. Critical messages still go
     // out, so a failing start says why.
     if (qEnvironmentVariable("TESSARINE_LOG") != QLatin1String("1")) {
-        tessarine::setLogSink([](const QString &) {});
+        tessarine::setLogSink(nullptr);
         static const QtMessageHandler defaultHandler = qInstallMessageHandler(nullptr);
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
             if (type != QtCriticalMsg && type != QtFatalMsg)
@@ -81,12 +83,19 @@ int main(int argc, char *argv[])
     // It is loaded with the tab, so a reader who never opens it does not
     // pay for its libraries.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    const bool measuring = qEnvironmentVariableIsSet("TESSARINE_MEASURE");
+    if (measuring)
+        tessarine::noteStartupStage("the process");
     QGuiApplication app(argc, argv);
+    if (measuring)
+        tessarine::noteStartupStage("Qt and OpenGL");
     QGuiApplication::setApplicationName(QStringLiteral("tessarine"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tessarine"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
     tessarine::AppContext context(tessarine::AppPaths::dataDir(), tessarine::AppPaths::assetsDir());
+    if (measuring)
+        tessarine::noteStartupStage("the boxes and the database");
 
     QQmlApplicationEngine engine;
     // Qt 6.4 does not search the module's resource folder by itself.
@@ -97,9 +106,11 @@ int main(int argc, char *argv[])
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tessarine/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
+    if (measuring)
+        tessarine::noteStartupStage("the views");
 
     std::unique_ptr<QObject> measurement;
-    if (qEnvironmentVariableIsSet("TESSARINE_MEASURE")) {
+    if (measuring) {
         if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first())) {
             const QString mode = qEnvironmentVariable("TESSARINE_MEASURE");
             if (mode == QLatin1String("install"))
@@ -108,6 +119,8 @@ int main(int argc, char *argv[])
                 measurement = std::make_unique<tessarine::SearchMeasurement>(window, context.bibleLogic());
             else if (mode == QLatin1String("ai"))
                 measurement = std::make_unique<tessarine::AiMeasurement>(window, &context);
+            else if (mode == QLatin1String("scale"))
+                measurement = std::make_unique<tessarine::ScaleMeasurement>(window, &context);
             else if (mode == QLatin1String("annotations"))
                 measurement = std::make_unique<tessarine::AnnotationsMeasurement>(window, &context);
             else if (mode == QLatin1String("split"))

@@ -607,5 +607,56 @@ TEST_F(KeyValueBoxTest, RepeatedKeyKeepsItsLastMemberThroughWriteAndReload)
     check(reopened.defaultBox());
 }
 
+// Text writes are parsed when first read, not when written: what is read,
+// snapshot, tested for null or reloaded must still be the value written,
+// and text that is not one JSON value must change nothing.
+TEST_F(KeyValueBoxTest, TextWritesAreReadAsTheirValues)
+{
+    BoxStore store(folder());
+    KeyValueBox *box = store.defaultBox();
+    int changes = 0;
+    QObject::connect(box, &KeyValueBox::changed, [&changes](const QString &) { ++changes; });
+
+    const QByteArray ordered = R"({"b":1,"a":[true,"x"]})";
+    ASSERT_TRUE(box->writeJsonText(QStringLiteral("k"), ordered));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(box->readJsonText(QStringLiteral("k")), ordered);
+    const QJsonObject expected{{QStringLiteral("b"), 1}, {QStringLiteral("a"), QJsonArray{true, QStringLiteral("x")}}};
+    EXPECT_EQ(box->read(QStringLiteral("k")), QJsonValue(expected));
+    EXPECT_TRUE(box->writeJsonText(QStringLiteral("k"), ordered)); // the same text again
+    EXPECT_EQ(changes, 1);
+
+    struct Case
+    {
+        const char *text;
+    };
+    for (const Case &c : {Case{""}, Case{"{"}, Case{"[1,]"}, Case{"1 2"}, Case{"nul"}, Case{R"({"a":1}{})"}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_FALSE(box->writeJsonText(QStringLiteral("k"), c.text));
+        EXPECT_EQ(box->readJsonText(QStringLiteral("k")), ordered);
+    }
+    EXPECT_EQ(changes, 1);
+
+    // A serialised write seen through every reader before any read().
+    box->writeSerializedJsonText(QStringLiteral("s"), R"({"z":2,"y":null})");
+    EXPECT_FALSE(box->writeIfNull(QStringLiteral("s"), 5));
+    EXPECT_EQ(box->snapshot().value(QStringLiteral("s")),
+              QJsonValue(QJsonObject{{QStringLiteral("z"), 2}, {QStringLiteral("y"), QJsonValue()}}));
+    box->writeSerializedJsonText(QStringLiteral("n"), "null");
+    EXPECT_TRUE(box->hasData(QStringLiteral("n")));
+    EXPECT_TRUE(box->writeIfNull(QStringLiteral("n"), 5));
+    EXPECT_EQ(box->read(QStringLiteral("n")), QJsonValue(5));
+    box->writeSerializedJsonText(QStringLiteral("w"), "[3]");
+    box->write(QStringLiteral("w"), QJsonArray{3}); // the value it already holds
+    EXPECT_EQ(box->readJsonText(QStringLiteral("w")), QByteArray("[3]"));
+    ASSERT_TRUE(box->flush());
+
+    BoxStore reopened(folder());
+    KeyValueBox *again = reopened.defaultBox();
+    EXPECT_EQ(again->readJsonText(QStringLiteral("k")), ordered);
+    EXPECT_EQ(again->readJsonText(QStringLiteral("s")), QByteArray(R"({"z":2,"y":null})"));
+    EXPECT_EQ(again->read(QStringLiteral("n")), QJsonValue(5));
+}
+
 } // namespace
 } // namespace tessarine

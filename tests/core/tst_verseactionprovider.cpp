@@ -507,6 +507,34 @@ TEST_F(VerseActionProviderTest, RemovingFromAVerse)
     EXPECT_TRUE(storedActions().isEmpty());
 }
 
+// Saving reuses each unchanged record's text; a record changed, grown or
+// removed must still reach the box as it is in memory, in store order.
+TEST_F(VerseActionProviderTest, TheStoredRecordsFollowEveryKindOfChange)
+{
+    provider().importActions({
+        {QStringLiteral("Genesis|1|1"), rec({1}, {.isBookmarked = true})},
+        {QStringLiteral("Genesis|1|2"), rec({2}, {.highlightColor = kGreen})},
+        {QStringLiteral("Genesis|1|3"), rec({3}, {.note = QStringLiteral("first")})},
+    });
+    provider().removeBookmarkFromVerse(kGenesis, 1, 1);            // emptied, so removed
+    provider().updateAction(rec({2}, {.highlightColor = QStringLiteral("#fd35d5")})); // changed in place
+    provider().updateAction(rec({4}, {.note = QStringLiteral("added")}));             // appended
+    select({3});
+    provider().applyHighlightToSelection(kGreen, {});                // grown by a colour
+    const auto inMemory = [](const VerseActionProvider &p) {
+        QStringList lines;
+        for (const Entry &e : p.actions())
+            lines << e.first + QLatin1Char('=') + QString::fromUtf8(e.second.toJsonText());
+        return lines;
+    };
+    const QStringList before = inMemory(provider());
+    ASSERT_EQ(before.size(), 3);
+    EXPECT_EQ(provider().getHighlightCount(), 2);
+    EXPECT_EQ(provider().getNoteCount(), 2);
+    reopen();
+    EXPECT_EQ(inMemory(provider()), before);
+}
+
 TEST_F(VerseActionProviderTest, CountsReadTheStoredRecords)
 {
     provider().importActions({

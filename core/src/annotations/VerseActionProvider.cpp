@@ -377,12 +377,26 @@ VerseAction VerseActionProvider::mergeColliding(const VerseAction &existing, con
 
 // --- Reading records ---
 
+const QList<qsizetype> &VerseActionProvider::chapterEntries(const QString &book, int chapter) const
+{
+    if (m_byChapterStale) {
+        m_byChapter.clear();
+        for (qsizetype i = 0; i < m_entries.size(); ++i)
+            m_byChapter[{m_entries.at(i).second.book(), m_entries.at(i).second.chapter()}].append(i);
+        m_byChapterStale = false;
+    }
+    static const QList<qsizetype> none;
+    const auto it = m_byChapter.constFind({book, chapter});
+    return it == m_byChapter.constEnd() ? none : *it;
+}
+
 std::optional<VerseAction> VerseActionProvider::getActionForVerse(const QString &book, int chapter,
                                                                   int verse) const
 {
     QList<const VerseAction *> covering;
     const VerseAction *primary = nullptr;
-    for (const Entry &e : m_entries) {
+    for (const qsizetype position : chapterEntries(book, chapter)) {
+        const Entry &e = m_entries.at(position);
         if (!covers(e.second, book, chapter, verse))
             continue;
         covering.append(&e.second);
@@ -466,6 +480,8 @@ void VerseActionProvider::setActionTags(const VerseAction &action, const QString
 void VerseActionProvider::importActions(const QList<Entry> &entries)
 {
     m_entries.clear();
+    m_memberTexts.clear();
+    m_byChapterStale = true;
     m_index.clear();
     for (const auto &[key, action] : entries)
         store(key, action);
@@ -476,6 +492,8 @@ void VerseActionProvider::importActions(const QList<Entry> &entries)
 void VerseActionProvider::clearAllActions()
 {
     m_entries.clear();
+    m_memberTexts.clear();
+    m_byChapterStale = true;
     m_index.clear();
     saveToStorage();
     emit changed();
@@ -489,14 +507,31 @@ void VerseActionProvider::saveToStorage()
     }
     // Written as text: "actions" keeps the store order and each record its
     // documented key order on disk.
-    QByteArrayList members;
-    members.reserve(m_entries.size());
-    for (const auto &[key, action] : std::as_const(m_entries))
-        members.append(OrderedJson::value(key) + ':' + action.toJsonText());
-    const QByteArray actions = '{' + members.join(',') + '}';
-    m_box->writeJsonText(kActionsKey, actions);
+    qsizetype size = 2;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        QByteArray &member = m_memberTexts[i];
+        if (member.isEmpty()) {
+            const auto &[key, action] = m_entries.at(i);
+            member = OrderedJson::value(key) + ':' + action.toJsonText();
+        }
+        size += member.size() + 1;
+    }
+    QByteArray actions;
+    actions.reserve(size);
+    actions += '{';
+    for (qsizetype i = 0; i < m_memberTexts.size(); ++i) {
+        if (i > 0)
+            actions += ',';
+        actions += m_memberTexts.at(i);
+    }
+    actions += '}';
+    m_box->writeSerializedJsonText(kActionsKey, actions);
+    m_savedText = actions;
     m_box->remove(kActionsOrderKey);
-    logLine(QStringLiteral("SAVED VERSE ACTIONS JSON: ") + QString::fromUtf8(actions));
+    // Every record, a few megabytes with thousands of them: built only for
+    // a log that is read.
+    if (logging())
+        logLine(QStringLiteral("SAVED VERSE ACTIONS JSON: ") + QString::fromUtf8(actions));
 }
 
 void VerseActionProvider::loadFromStorage()
@@ -513,6 +548,8 @@ void VerseActionProvider::loadFromStorage()
     }
     const QJsonObject actions = stored.toObject();
     m_entries.clear();
+    m_memberTexts.clear();
+    m_byChapterStale = true;
     m_index.clear();
 
     // An earlier build's order list first; keys it does not list follow in
@@ -613,17 +650,32 @@ void VerseActionProvider::loadGlobalTags()
 
 int VerseActionProvider::getNoteCount() const
 {
-    return countNotes(m_box);
+    if (!boxHoldsRecords())
+        return countNotes(m_box);
+    return int(std::count_if(m_entries.cbegin(), m_entries.cend(), [](const Entry &entry) {
+        return entry.second.note().has_value() && !entry.second.note()->trimmed().isEmpty();
+    }));
 }
 
 int VerseActionProvider::getBookmarkCount() const
 {
-    return countBookmarks(m_box);
+    if (!boxHoldsRecords())
+        return countBookmarks(m_box);
+    return int(std::count_if(m_entries.cbegin(), m_entries.cend(),
+                             [](const Entry &entry) { return entry.second.isBookmarked().value_or(false); }));
 }
 
 int VerseActionProvider::getHighlightCount() const
 {
-    return countHighlights(m_box);
+    if (!boxHoldsRecords())
+        return countHighlights(m_box);
+    return int(std::count_if(m_entries.cbegin(), m_entries.cend(),
+                             [](const Entry &entry) { return entry.second.highlightColor().has_value(); }));
+}
+
+bool VerseActionProvider::boxHoldsRecords() const
+{
+    return m_box && !m_savedText.isNull() && m_box->readJsonText(kActionsKey) == m_savedText;
 }
 
 int VerseActionProvider::countNotes(const KeyValueBox *box)
@@ -728,12 +780,15 @@ const VerseAction *VerseActionProvider::find(const QString &key) const
 void VerseActionProvider::store(const QString &key, const VerseAction &action)
 {
     const auto it = m_index.constFind(key);
+    m_byChapterStale = true;
     if (it != m_index.constEnd()) {
         m_entries[*it].second = action;
+        m_memberTexts[*it].clear();
         return;
     }
     m_index.insert(key, m_entries.size());
     m_entries.append({key, action});
+    m_memberTexts.append(QByteArray());
 }
 
 void VerseActionProvider::remove(const QString &key)
@@ -744,6 +799,8 @@ void VerseActionProvider::remove(const QString &key)
     const qsizetype pos = *it;
     m_index.erase(it);
     m_entries.removeAt(pos);
+    m_memberTexts.removeAt(pos);
+    m_byChapterStale = true;
     for (qsizetype i = pos; i < m_entries.size(); ++i)
         m_index[m_entries.at(i).first] = i;
 }

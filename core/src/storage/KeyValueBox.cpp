@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <simdjson.h>
+
 namespace tessarine {
 namespace {
 
@@ -13,6 +15,29 @@ namespace {
 QJsonValue storable(const QJsonValue &value)
 {
     return value.isUndefined() ? QJsonValue() : value;
+}
+
+// One JSON value as Qt reads it, or undefined when text is not one.
+QJsonValue parsedValue(const QByteArray &text)
+{
+    QJsonParseError error;
+    const QJsonDocument wrapped = QJsonDocument::fromJson('[' + text + ']', &error);
+    if (error.error != QJsonParseError::NoError || wrapped.array().size() != 1)
+        return QJsonValue(QJsonValue::Undefined);
+    return wrapped.array().first();
+}
+
+// Whether text is one JSON value. simdjson checks a large document in a
+// fraction of the time Qt takes to build it; what it refuses is asked of
+// Qt's own parser, which has the last word.
+bool isOneJsonValue(const QByteArray &text)
+{
+    simdjson::dom::parser parser;
+    const simdjson::padded_string padded(text.constData(), size_t(text.size()));
+    simdjson::dom::element root;
+    if (parser.parse(padded).get(root) == simdjson::SUCCESS)
+        return true;
+    return !parsedValue(text).isUndefined();
 }
 
 } // namespace
@@ -25,9 +50,25 @@ KeyValueBox::KeyValueBox(QString name, QJsonObject content, QHash<QString, QByte
 {
 }
 
+void KeyValueBox::materialize(const QString &key) const
+{
+    if (!m_unparsed.remove(key))
+        return;
+    const QJsonValue value = parsedValue(m_texts.value(key));
+    m_content.insert(key, value.isUndefined() ? QJsonValue() : value);
+}
+
+void KeyValueBox::materializeAll() const
+{
+    const QSet<QString> keys = m_unparsed;
+    for (const QString &key : keys)
+        materialize(key);
+}
+
 QJsonValue KeyValueBox::read(const QString &key) const
 {
     std::lock_guard lock(m_mutex);
+    materialize(key);
     const auto it = m_content.constFind(key);
     return it == m_content.constEnd() ? QJsonValue() : it.value();
 }
@@ -43,6 +84,7 @@ void KeyValueBox::write(const QString &key, const QJsonValue &value)
     const QJsonValue stored = storable(value);
     {
         std::lock_guard lock(m_mutex);
+        materialize(key);
         const auto it = m_content.constFind(key);
         if (it != m_content.constEnd() && it.value() == stored)
             return;
@@ -64,21 +106,30 @@ QByteArray KeyValueBox::readJsonText(const QString &key) const
 
 bool KeyValueBox::writeJsonText(const QString &key, const QByteArray &text)
 {
-    QJsonParseError error;
-    const QJsonDocument wrapped = QJsonDocument::fromJson('[' + text + ']', &error);
-    if (error.error != QJsonParseError::NoError || wrapped.array().size() != 1)
+    if (!isOneJsonValue(text))
         return false;
+    storeJsonText(key, text);
+    return true;
+}
+
+void KeyValueBox::writeSerializedJsonText(const QString &key, const QByteArray &text)
+{
+    storeJsonText(key, text);
+}
+
+void KeyValueBox::storeJsonText(const QString &key, const QByteArray &text)
+{
     {
         std::lock_guard lock(m_mutex);
         const auto it = m_texts.constFind(key);
         if (it != m_texts.constEnd() && *it == text)
-            return true;
-        m_content.insert(key, wrapped.array().first());
+            return;
+        m_content.insert(key, QJsonValue());
         m_texts.insert(key, text);
+        m_unparsed.insert(key);
         schedulePersist();
     }
     emit changed(key);
-    return true;
 }
 
 bool KeyValueBox::writeIfNull(const QString &key, const QJsonValue &value)
@@ -86,6 +137,7 @@ bool KeyValueBox::writeIfNull(const QString &key, const QJsonValue &value)
     const QJsonValue stored = storable(value);
     {
         std::lock_guard lock(m_mutex);
+        materialize(key);
         const auto it = m_content.constFind(key);
         const bool present = it != m_content.constEnd();
         if (present && !it.value().isNull())
@@ -108,6 +160,7 @@ void KeyValueBox::remove(const QString &key)
             return;
         m_content.remove(key);
         m_texts.remove(key);
+        m_unparsed.remove(key);
         schedulePersist();
     }
     emit changed(key);
@@ -121,6 +174,7 @@ void KeyValueBox::erase()
         removed = m_content.keys();
         m_content = QJsonObject();
         m_texts.clear();
+        m_unparsed.clear();
         // Persisted even when already empty, so the file on disk is "{}"
         // afterwards whatever it held before.
         schedulePersist();
@@ -132,6 +186,7 @@ void KeyValueBox::erase()
 QJsonObject KeyValueBox::snapshot() const
 {
     std::lock_guard lock(m_mutex);
+    materializeAll();
     return m_content;
 }
 

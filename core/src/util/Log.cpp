@@ -21,12 +21,25 @@ LogSink &currentSink()
     return sink;
 }
 
+bool &silenced()
+{
+    static bool silent = false;
+    return silent;
+}
+
 } // namespace
 
 void setLogSink(LogSink sink)
 {
     std::lock_guard lock(sinkMutex());
+    silenced() = !sink;
     currentSink() = sink ? std::move(sink) : [](const QString &) {};
+}
+
+bool logging()
+{
+    std::lock_guard lock(sinkMutex());
+    return !silenced();
 }
 
 void logLine(const QString &line)

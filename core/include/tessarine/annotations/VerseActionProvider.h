@@ -219,6 +219,21 @@ private:
 
     QList<Entry> m_entries;
     QHash<QString, qsizetype> m_index; // key -> position in m_entries
+    // Each entry's member of the stored "actions" object, "key":{...}, kept
+    // between saves so that a change serialises only the records it
+    // touched; empty until the entry is next saved.
+    QList<QByteArray> m_memberTexts;
+    // The "actions" text this provider last wrote. While the box still
+    // holds it, the stored records are the ones in memory and are counted
+    // there, without parsing the document again.
+    QByteArray m_savedText;
+    bool boxHoldsRecords() const;
+    // Positions in m_entries of each chapter's records, in store order, so
+    // that reading a chapter's verses does not scan every record; rebuilt
+    // on the first read after a change.
+    const QList<qsizetype> &chapterEntries(const QString &book, int chapter) const;
+    mutable QHash<std::pair<QString, int>, QList<qsizetype>> m_byChapter;
+    mutable bool m_byChapterStale = true;
 
     std::optional<QString> m_selectedBook;
     std::optional<int> m_selectedChapter;

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <mutex>
@@ -46,6 +47,12 @@ public:
     // disk with its keys in text's order. Returns false, changing nothing,
     // when text is not one JSON value.
     bool writeJsonText(const QString &key, const QByteArray &text);
+
+    // writeJsonText() for text this program serialised itself, which is
+    // not checked: a large document written on every change is then
+    // neither checked nor parsed on the writer's thread (it is parsed when
+    // first read).
+    void writeSerializedJsonText(const QString &key, const QByteArray &text);
 
     // Writes only when the key is absent or null; returns whether the box
     // changed (false when the key holds a value, or holds null and value is
@@ -98,12 +105,23 @@ private:
     bool originalToBeKept() const;
     void originalKept();
 
+    // What both text writes share once the text is known to be one value.
+    void storeJsonText(const QString &key, const QByteArray &text);
+    // Parses the value of a key written as text and not yet read; called
+    // with m_mutex held.
+    void materialize(const QString &key) const;
+    void materializeAll() const;
+
     const QString m_name;
     mutable std::mutex m_mutex;
-    QJsonObject m_content;
+    // A key written as text holds null here until it is first read, so a
+    // large document written often is parsed only when someone reads it.
+    mutable QJsonObject m_content;
     // Values whose key order must survive: their JSON text as last written
     // or loaded. A key written through write() loses its entry.
     QHash<QString, QByteArray> m_texts;
+    // Keys whose m_content value is still to be parsed from m_texts.
+    mutable QSet<QString> m_unparsed;
     quint64 m_version = 0;
     bool m_keepOriginal = false;
     BoxWriter *m_writer;

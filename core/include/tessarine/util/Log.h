@@ -12,7 +12,10 @@ namespace tessarine {
 // application may install one that discards everything.
 using LogSink = std::function<void(const QString &line)>;
 
+// A null sink silences the log.
 void setLogSink(LogSink sink);
 void logLine(const QString &line);
+// False while the log is silenced, so that a long line need not be built.
+bool logging();
 
 } // namespace tessarine
