@@ -8,6 +8,7 @@
 // Needs the development site next to this program (build the
 // tessarine-devsite target), or $TESSARINE_DEVSITE_EXE.
 #include "BenchSupport.h"
+#include "DevSite.h"
 
 #include "tessarine/bible/BibleDatabase.h"
 #include "tessarine/storage/BoxStore.h"
@@ -39,62 +40,16 @@ const char *const kProduct = "productInstallWeb/iterations:5/repeats:3";
 const char *const kFloor = "floorInsertRows/iterations:5/repeats:3";
 const char *const kTransfer = "transferPlainGet/iterations:5/repeats:3";
 
-// The development site, started once for the whole run.
-class Site
-{
-public:
-    Site()
-    {
-        QString exe = qEnvironmentVariable("TESSARINE_DEVSITE_EXE");
-        if (exe.isEmpty())
-            exe = QCoreApplication::applicationDirPath() + QStringLiteral("/tessarine-devsite");
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(exe, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--assets"),
-                              bench::assetsDir(), QStringLiteral("--quiet")});
-        if (!m_process.waitForStarted(10000))
-            return;
-        while (!m_process.canReadLine() && m_process.state() == QProcess::Running)
-            m_process.waitForReadyRead(200);
-        const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
-        if (line.startsWith(QLatin1String("Listening on ")))
-            m_base = line.mid(13);
-    }
-    ~Site()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(3000))
-            m_process.kill();
-    }
-    QString base() const { return m_base; }
+using bench::DevSite;
 
-private:
-    QProcess m_process;
-    QString m_base;
-};
-
-Site *g_site = nullptr;
-
-// One GET to completion, read as it streams; empty on failure.
-QByteArray get(QNetworkAccessManager &network, const QString &url)
-{
-    QNetworkReply *reply = network.get(QNetworkRequest(QUrl(url)));
-    QByteArray body;
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] { body += reply->readAll(); });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    body += reply->readAll();
-    const bool ok = reply->error() == QNetworkReply::NoError;
-    delete reply;
-    return ok ? body : QByteArray();
-}
+DevSite *g_site = nullptr;
 
 // The WEB entry of the site's catalogue.
 std::optional<BibleTranslation> webEntry()
 {
     QNetworkAccessManager network;
     const QJsonArray list =
-        QJsonDocument::fromJson(get(network, g_site->base() + QStringLiteral("/translations.json")))
+        QJsonDocument::fromJson(bench::httpGet(network, g_site->base() + QStringLiteral("/translations.json")))
             .object()
             .value(u"translations")
             .toArray();
@@ -158,7 +113,7 @@ void floorInsertRows(benchmark::State &state)
     const std::optional<BibleTranslation> web = webEntry();
     QNetworkAccessManager network;
     const Result<TranslationDocument> doc =
-        TranslationNormalizer::normalizeTranslationJson(web ? get(network, web->downloadUrl) : QByteArray());
+        TranslationNormalizer::normalizeTranslationJson(web ? bench::httpGet(network, web->downloadUrl) : QByteArray());
     if (!doc || doc->verses.empty()) {
         state.SkipWithError("cannot read the WEB file");
         return;
@@ -214,7 +169,7 @@ void transferPlainGet(benchmark::State &state)
     }
     QNetworkAccessManager network;
     for (auto _ : state) {
-        if (get(network, web->downloadUrl).isEmpty()) {
+        if (bench::httpGet(network, web->downloadUrl).isEmpty()) {
             state.SkipWithError("download failed");
             return;
         }
@@ -227,7 +182,7 @@ BENCHMARK(transferPlainGet)->Unit(benchmark::kMillisecond)->Iterations(5)->Repet
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    Site site;
+    DevSite site;
     if (site.base().isEmpty()) {
         std::fprintf(stderr, "bench_install: the development site did not start "
                              "(build tessarine-devsite, or set TESSARINE_DEVSITE_EXE)\n");
