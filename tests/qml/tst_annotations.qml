@@ -266,9 +266,9 @@ Item {
             const view = child(reader, "viewNoteDialog")
             tryVerify(() => view.opened, 2000)
             mouseClick(child(reader, "viewNoteTagButton"))
-            const loader = child(reader, "readerAnnotationsLoader")
-            tryVerify(() => loader.item !== null && loader.item.page.opened, 5000, "the notes list opens")
-            const page = loader.item.page
+            const holder = child(reader, "readerAnnotations")
+            tryVerify(() => holder.popup !== null && holder.popup.opened, 5000, "the notes list opens")
+            const page = holder.popup
             compare(page.tab, "note")
             tryCompare(child(reader, "snackbarTitle"), "text", "Add a Tag")
             compare(child(reader, "snackbarMessage").text, "Select a note to add a tag to it.")

@@ -2,13 +2,19 @@ import QtQuick
 
 // A popup built the first time it is asked for, or ahead of that once the
 // window is at rest, so the first frame does not wait for sheets and
-// dialogs no one has opened yet. Declare the popup inside:
+// dialogs no one has opened yet. Either name its file, with its initial
+// properties (bindings through Qt.binding) and its signals connected in
+// onBuilt, so its types are not even compiled at launch:
+//     LazyPopup { id: holder; source: Qt.resolvedUrl("SomeSheet.qml"); properties: ({ ... }) }
+// or declare it inside:
 //     LazyPopup { id: holder; SomeSheet { ... } }
 // and reach it with holder.get().
 Item {
     id: lazy
 
     default property Component popupComponent
+    property url source
+    property var properties: ({})
     // The popup once built; null before.
     property QtObject popup: null
     signal built(QtObject popup)
@@ -18,6 +24,15 @@ Item {
     // Popups without a parent of their own are placed over this item.
     anchors.fill: parent
 
+    function component() {
+        if (popupComponent === null) {
+            popupComponent = Qt.createComponent(source)
+            if (popupComponent.status === Component.Error)
+                console.error(popupComponent.errorString())
+        }
+        return popupComponent
+    }
+
     function get() {
         if (popup === null) {
             if (pending !== null) {
@@ -26,7 +41,7 @@ Item {
                 if (popup === null && incubator.object)
                     adopt(incubator.object)
             } else {
-                adopt(popupComponent.createObject(lazy))
+                adopt(component().createObject(lazy, properties))
             }
         }
         return popup
@@ -37,7 +52,7 @@ Item {
     function prepare() {
         if (popup !== null || pending !== null)
             return
-        const incubator = popupComponent.incubateObject(lazy, {}, Qt.Asynchronous)
+        const incubator = component().incubateObject(lazy, properties, Qt.Asynchronous)
         if (incubator.status === Component.Ready) {
             adopt(incubator.object)
             return

@@ -26,13 +26,15 @@ Item {
     function unmarkDialog() { return unmarkHolder.get() }
     function viewNoteDialog() { return viewNoteHolder.get() }
 
+    // The sheets load by file, so their types are compiled when first
+    // needed rather than at launch.
     LazyPopup {
         id: selectionHolder
-        SelectionSheet {
-            parent: sheets.screen
-            sheetInset: sheets.screen.sheetBottomInset
-            onHighlightRequested: highlightHolder.get().open()
-            onNoteRequested: noteHolder.get().openToAdd()
+        source: Qt.resolvedUrl("SelectionSheet.qml")
+        properties: ({ parent: sheets.screen, sheetInset: Qt.binding(() => sheets.screen.sheetBottomInset) })
+        onBuilt: sheet => {
+            sheet.highlightRequested.connect(() => highlightHolder.get().open())
+            sheet.noteRequested.connect(() => noteHolder.get().openToAdd())
         }
     }
     Connections {
@@ -47,32 +49,28 @@ Item {
 
     LazyPopup {
         id: highlightHolder
-        HighlightPicker {
-            parent: sheets.screen
-        }
+        source: Qt.resolvedUrl("HighlightPicker.qml")
+        properties: ({ parent: sheets.screen })
     }
 
     LazyPopup {
         id: noteHolder
-        NoteDialog {
-            onSaved: (text, fromSaveButton) => {
-                if (editing)
-                    BibleScreenLogic.saveEditedNote(verse, text)
-                else
-                    BibleScreenLogic.addNoteToSelection(text, fromSaveButton)
-            }
-        }
+        source: Qt.resolvedUrl("NoteDialog.qml")
+        onBuilt: dialog => dialog.saved.connect((text, fromSaveButton) => {
+            if (dialog.editing)
+                BibleScreenLogic.saveEditedNote(dialog.verse, text)
+            else
+                BibleScreenLogic.addNoteToSelection(text, fromSaveButton)
+        })
     }
 
     LazyPopup {
         id: viewNoteHolder
-        ViewNoteDialog {
-            onEditRequested: (verse, note) => noteHolder.get().openToEdit(verse, note)
-            onDeleteRequested: verse => BibleScreenLogic.deleteNoteAt(verse)
-            onTagRequested: {
-                annotationsLoader.active = true
-                annotationsLoader.item.page.show("note", true)
-            }
+        source: Qt.resolvedUrl("ViewNoteDialog.qml")
+        onBuilt: dialog => {
+            dialog.editRequested.connect((verse, note) => noteHolder.get().openToEdit(verse, note))
+            dialog.deleteRequested.connect(verse => BibleScreenLogic.deleteNoteAt(verse))
+            dialog.tagRequested.connect(() => annotationsHolder.get().show("note", true))
         }
     }
 
@@ -95,7 +93,9 @@ Item {
         id: aiLoader
         objectName: "aiLoader"
         active: false
-        sourceComponent: AiHost { snackbar: sheets.snackbar }
+        // By file, so its types are compiled when it is first built.
+        source: Qt.resolvedUrl("../Ai/AiHost.qml")
+        onLoaded: item.snackbar = sheets.snackbar
     }
     // Waits for a still window: no frame for a while (nothing scrolls or
     // moves), no sheet up. Then the build's long frame is seen by no one.
@@ -117,18 +117,12 @@ Item {
     }
 
     // The notes list over the reader, opened from a note to tag it.
-    Loader {
-        id: annotationsLoader
-        objectName: "readerAnnotationsLoader"
-        active: false
-        sourceComponent: Item {
-            readonly property alias page: page
-            BookmarksHighlightsAndNotesScreen {
-                id: page
-                parent: Overlay.overlay
-            }
-            Component.onCompleted: page.snackbar = snackbar
-        }
+    LazyPopup {
+        id: annotationsHolder
+        objectName: "readerAnnotations"
+        source: Qt.resolvedUrl("../Annotations/BookmarksHighlightsAndNotesScreen.qml")
+        properties: ({ parent: Qt.binding(() => sheets.Overlay.overlay) })
+        onBuilt: page => page.snackbar = snackbar
     }
 
     LazyPopup {
@@ -161,60 +155,55 @@ Item {
 
     LazyPopup {
         id: pickerHolder
-        PassagePicker {
-            parent: sheets.screen
-        }
+        source: Qt.resolvedUrl("PassagePicker.qml")
+        properties: ({ parent: sheets.screen })
     }
     LazyPopup {
         id: secondaryPickerHolder
-        PassagePicker {
-            objectName: "secondaryPassagePicker"
-            parent: sheets.screen
-            secondary: true
-        }
+        source: Qt.resolvedUrl("PassagePicker.qml")
+        properties: ({ objectName: "secondaryPassagePicker", parent: sheets.screen, secondary: true })
     }
 
     LazyPopup {
         id: lexiconHolder
-        LexiconSheet {
-            parent: sheets.screen
-        }
+        source: Qt.resolvedUrl("LexiconSheet.qml")
+        properties: ({ parent: sheets.screen })
     }
 
     LazyPopup {
         id: secondarySelectorHolder
-        SecondaryTranslationSelector {
-            parent: sheets.screen
-            onChosen: key => {
-                SecondaryPaneLogic.chooseTranslation(key)
-                sheets.stepBack()
-            }
-        }
+        source: Qt.resolvedUrl("../Translations/SecondaryTranslationSelector.qml")
+        properties: ({ parent: sheets.screen })
+        onBuilt: selector => selector.chosen.connect(key => {
+            SecondaryPaneLogic.chooseTranslation(key)
+            sheets.stepBack()
+        })
     }
 
     LazyPopup {
         id: translationSheetHolder
-        PrimaryTranslationSheet {
-            parent: sheets.screen
-            onNotice: (title, message) => snackbar.show(title, message)
-        }
+        source: Qt.resolvedUrl("../Translations/PrimaryTranslationSheet.qml")
+        properties: ({ parent: sheets.screen })
+        onBuilt: sheet => sheet.notice.connect((title, message) => snackbar.show(title, message))
     }
 
     LazyPopup {
         id: fontSheetHolder
-        FontSettingsSheet {
-            objectName: "fontSettingsSheet"
-            parent: sheets.screen
-        }
+        source: Qt.resolvedUrl("FontSettingsSheet.qml")
+        properties: ({ objectName: "fontSettingsSheet", parent: sheets.screen })
     }
 
     LazyPopup {
         id: versePopupHolder
-        VersePopup {
-            embedded: sheets.screen.isEmbedded
-            onAiRequested: (book, chapter, verse) => sheets.openAi(book, chapter, verse)
-            onSplitViewRequested: if (!SplittedViewSettings.isSplitViewEnabled) SplittedViewSettings.toggleSplitView()
-            onCopyRequested: verse => SecondaryPaneLogic.copyVerse(verse)
+        source: Qt.resolvedUrl("VersePopup.qml")
+        properties: ({ embedded: Qt.binding(() => sheets.screen.isEmbedded) })
+        onBuilt: popup => {
+            popup.aiRequested.connect((book, chapter, verse) => sheets.openAi(book, chapter, verse))
+            popup.splitViewRequested.connect(() => {
+                if (!SplittedViewSettings.isSplitViewEnabled)
+                    SplittedViewSettings.toggleSplitView()
+            })
+            popup.copyRequested.connect(verse => SecondaryPaneLogic.copyVerse(verse))
         }
     }
 
@@ -223,18 +212,18 @@ Item {
         id: updateDialog
     }
 
+    // Whether the open search was asked for as the variant search.
+    property bool searchVariant: false
     LazyPopup {
         id: searchHolder
-        SearchScreen {
-            parent: Overlay.overlay
-            property bool searchVariant: false
-            onChosen: (book, chapter, verse) => BibleScreenLogic.openBookChapterVerse(book, chapter, verse, searchVariant)
-        }
+        source: Qt.resolvedUrl("../Search/SearchScreen.qml")
+        properties: ({ parent: Qt.binding(() => sheets.Overlay.overlay) })
+        onBuilt: page => page.chosen.connect((book, chapter, verse) =>
+            BibleScreenLogic.openBookChapterVerse(book, chapter, verse, sheets.searchVariant))
     }
     function openSearch(searchVariant) {
-        const page = searchHolder.get()
-        page.searchVariant = searchVariant
-        page.open()
+        sheets.searchVariant = searchVariant
+        searchHolder.get().open()
     }
 
     Snackbar {
