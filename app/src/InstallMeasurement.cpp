@@ -1,6 +1,7 @@
 #include "InstallMeasurement.h"
 
 #include "AppContext.h"
+#include "PaintTimer.h"
 
 #include "tessarine/app/BibleScreenLogic.h"
 #include "tessarine/app/TranslationManagementLogic.h"
@@ -54,7 +55,12 @@ InstallMeasurement::InstallMeasurement(QQuickWindow *window, AppContext *context
 
 void InstallMeasurement::openSheet()
 {
-    QObject *sheet = m_window ? m_window->findChild<QObject *>(QStringLiteral("primaryTranslationSheet")) : nullptr;
+    // Asked of the reader's sheets, which build it if it is not built yet.
+    QObject *sheets = PaintTimer::find(m_window, "readerSheets");
+    QVariant built;
+    if (sheets)
+        QMetaObject::invokeMethod(sheets, "translationSheet", Q_RETURN_ARG(QVariant, built));
+    QObject *sheet = built.value<QObject *>();
     if (!sheet)
         return fail("no translation sheet found");
     QMetaObject::invokeMethod(sheet, "open");

@@ -46,10 +46,14 @@ void SearchMeasurement::onFrame()
     if (m_started || m_logic->verseModel()->count() == 0)
         return;
     m_started = true;
+    // Opened as the reader's search button does; the page is built then.
+    QObject *sheets = PaintTimer::find(m_window, "readerSheets");
+    if (!sheets)
+        return fail("no reader sheets");
+    QMetaObject::invokeMethod(sheets, "openSearch", Q_ARG(QVariant, QVariant(false)));
     QObject *page = PaintTimer::find(m_window, "searchPage");
     if (!page)
         return fail("no search page");
-    QMetaObject::invokeMethod(page, "open");
     m_search = qobject_cast<SearchLogic *>(page->property("logic").value<QObject *>());
     if (!m_search)
         return fail("no search controller");
