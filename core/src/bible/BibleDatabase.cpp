@@ -408,6 +408,11 @@ std::shared_ptr<const VerseSearchCache> BibleDatabase::Impl::searchCache(Connect
     std::lock_guard lock(cacheMutex);
     if (cacheGenerations[key] != generation)
         return cache;
+    // One translation's copy is kept, the one searched last: a copy is
+    // about 20 MB, and a reader searching several translations would
+    // otherwise keep one of each. A search still using a dropped copy
+    // holds its own reference.
+    caches.clear();
     return caches.try_emplace(key, std::move(cache)).first->second;
 }
 
