@@ -47,7 +47,7 @@ struct Fixture
         std::printf("search index: built in %lld ms; database %.1f MB before, %.1f MB after (%.1f MB for the "
                     "index)\n",
                     static_cast<long long>(ms), before / 1e6, after / 1e6, (after - before) / 1e6);
-        std::printf("memory: resident %.1f MB before indexing, %.1f MB after (index build and search cache)\n",
+        std::printf("memory: resident %.1f MB before indexing, %.1f MB after (index build and searches)\n",
                     rssBefore, residentMiB());
     }
     ~Fixture() { sqlite3_close(raw); }

@@ -21,6 +21,8 @@
 
 #include <sqlite3.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -164,9 +166,13 @@ int main(int argc, char **argv)
         }
         std::printf("%s\n", line.constData());
     }
-    // Short or very common words are answered from a copy of the
-    // translation's text kept once loaded; what those copies hold.
-    std::printf("resident memory: %.1f MiB before the searches, %.1f MiB after\n", residentBefore, residentMiB());
+    // Searches read the verses from the file and keep nothing; what they
+    // leave is heap malloc holds on to for later, which trimming gives back.
+    const double residentAfter = residentMiB();
+    malloc_trim(0);
+    std::printf("resident memory: %.1f MiB before the searches, %.1f MiB after, %.1f MiB once malloc gives back "
+                "its free heap\n",
+                residentBefore, residentAfter, residentMiB());
     std::printf("every translation installed and within its bounds: %s\n", allOk ? "OK" : "OVER");
     return allOk ? 0 : 1;
 }

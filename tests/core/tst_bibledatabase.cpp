@@ -488,6 +488,42 @@ TEST_F(BibleDatabaseTest, ReinstalledTranslationIsSearchedByItsNewText)
     EXPECT_EQ(db->searchVerses(QStringLiteral("FILLER"), QStringLiteral("KJV"))->size(), 0);
 }
 
+TEST_F(BibleDatabaseTest, ALargeTranslationStoredOutOfOrderIsFoundInOrder)
+{
+    // Large enough for a whole-translation search to be read in two halves;
+    // stored with later chapters and verses first, and its books mixed.
+    auto db = makeDb();
+    QJsonArray verses;
+    for (int c = 60; c >= 1; --c)
+        for (int v = 50; v >= 1; --v)
+            for (const char *book : {"Psalms", "Amos", "Zechariah"})
+                verses.append(verse(book, c, v, v % 7 == 0 ? "a word{H1697} of the LORD" : "and they went"));
+    const QString key = QStringLiteral("MIX");
+    ASSERT_TRUE(db->insertTranslationData(key, QStringLiteral("Mixed"), parse({{QStringLiteral("verses"), verses}}))
+                    .isOk());
+
+    for (bool indexed : {false, true}) {
+        if (indexed) {
+            ASSERT_TRUE(db->buildSearchIndex().isOk());
+        }
+        SCOPED_TRACE(indexed ? "indexed" : "scan");
+        // "a" is too short for the index, "word" rare enough for it to narrow.
+        for (const char *term : {"a", "word", "d{h1697} o"}) {
+            const auto hits = *db->searchVerses(QString::fromUtf8(term), key);
+            const qsizetype expected = QByteArrayView(term) == "a" ? 9000 : 3 * 60 * 7;
+            ASSERT_EQ(hits.size(), expected) << term;
+            for (qsizetype i = 1; i < hits.size(); ++i) {
+                const SearchHit &a = hits[i - 1];
+                const SearchHit &b = hits[i];
+                ASSERT_LT(std::tuple(a.book, a.chapter, a.verse), std::tuple(b.book, b.chapter, b.verse))
+                    << term << " at " << i;
+            }
+            EXPECT_EQ(hits.first().book, QStringLiteral("Amos"));
+            EXPECT_EQ(hits.last().book, QStringLiteral("Zechariah"));
+        }
+    }
+}
+
 TEST_F(BibleDatabaseTest, WorkerWritesWhileAnotherThreadReads)
 {
     auto db = makeDb();

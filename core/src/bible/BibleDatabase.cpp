@@ -1,6 +1,6 @@
 #include "tessarine/bible/BibleDatabase.h"
 
-#include "VerseSearchCache.h"
+#include "VerseSearch.h"
 #include "storage/Sqlite.h"
 #include "tessarine/bible/BookNames.h"
 #include "tessarine/storage/KeyValueBox.h"
@@ -380,48 +380,7 @@ public:
     std::mutex poolMutex;
     std::vector<std::unique_ptr<Connection>> pool;
 
-    // Search caches by translation key, loaded on first need and dropped
-    // whenever that translation's rows change.
-    std::shared_ptr<const VerseSearchCache> searchCache(Connection &conn, const QString &key);
-    void dropSearchCache(const QString &key);
-    std::mutex cacheMutex;
-    std::map<QString, std::shared_ptr<const VerseSearchCache>> caches;
-    std::map<QString, quint64> cacheGenerations;  // bumped by every drop
 };
-
-std::shared_ptr<const VerseSearchCache> BibleDatabase::Impl::searchCache(Connection &conn, const QString &key)
-{
-    quint64 generation;
-    {
-        std::lock_guard lock(cacheMutex);
-        const auto it = caches.find(key);
-        if (it != caches.end())
-            return it->second;
-        generation = cacheGenerations[key];
-    }
-    // Loaded outside the lock: two threads may both load it, and one copy
-    // wins. A copy read before a change that committed meanwhile is used for
-    // this search only, never kept.
-    auto cache = VerseSearchCache::load(conn, key);
-    if (!cache)
-        return nullptr;
-    std::lock_guard lock(cacheMutex);
-    if (cacheGenerations[key] != generation)
-        return cache;
-    // One translation's copy is kept, the one searched last: a copy is
-    // about 20 MB, and a reader searching several translations would
-    // otherwise keep one of each. A search still using a dropped copy
-    // holds its own reference.
-    caches.clear();
-    return caches.try_emplace(key, std::move(cache)).first->second;
-}
-
-void BibleDatabase::Impl::dropSearchCache(const QString &key)
-{
-    std::lock_guard lock(cacheMutex);
-    caches.erase(key);
-    ++cacheGenerations[key];
-}
 
 Status BibleDatabase::Impl::failWith(const Connection &conn, const QString &what)
 {
@@ -963,28 +922,39 @@ Result<QList<SearchHit>> BibleDatabase::searchVerses(const QString &query, const
     using R = Result<QList<SearchHit>>;
     TESSARINE_LEASE(conn, R)
     // The trigram index names the few verses a rare term can be in, and
-    // those rows are tested straight from the file. A term too short for
-    // trigrams, or one in very many verses, is answered by scanning a cache
-    // of the whole translation, loaded the first time one is asked.
+    // only those rows are tested. A term too short for trigrams, or one in
+    // very many verses, is tested against every verse of the translation.
+    // Either way the verses are read from the file for each search: a copy
+    // of a translation in memory would cost about 20 MB for the session.
+    const auto range = VerseSearch::idRange(*conn, translationKey);
+    if (!range)
+        return R::error(range.message());
+    if (!range->has_value())
+        return QList<SearchHit>();
+    const VerseSearch::IdRange ids = **range;
     const QString trigrams = trigramQuery(query);
     if (!trigrams.isEmpty() && isSearchIndexed(translationKey)) {
+        // Only this translation's rows count towards the limit.
         constexpr int kMaxCandidates = 2000;
-        Statement st(*conn, "SELECT rowid FROM verse_trigrams WHERE verse_trigrams MATCH ?1 LIMIT ?2", true);
+        Statement st(*conn,
+                     "SELECT rowid FROM verse_trigrams WHERE verse_trigrams MATCH ?1 AND rowid BETWEEN ?2 AND ?3 "
+                     "LIMIT ?4",
+                     true);
         st.bind(1, trigrams);
-        st.bind(2, kMaxCandidates + 1);
-        std::vector<qint64> ids;
+        st.bind(2, ids.first);
+        st.bind(3, ids.last);
+        st.bind(4, kMaxCandidates + 1);
+        std::vector<qint64> candidates;
         int rc;
         while ((rc = st.step()) == SQLITE_ROW)
-            ids.push_back(st.columnInt(0));
+            candidates.push_back(st.columnInt(0));
         if (rc != SQLITE_DONE)
             return R::error(st.error());
-        if (ids.size() <= size_t(kMaxCandidates))
-            return VerseSearchCache::verifyRows(*conn, ids, query, translationKey);
+        if (candidates.size() <= size_t(kMaxCandidates))
+            return VerseSearch::verifyRows(*conn, candidates, query, translationKey);
     }
-    const auto cache = d->searchCache(*conn, translationKey);
-    if (!cache)
-        return R::error(conn->lastError());
-    return cache->scan(query);
+    auto helper = d->acquire();
+    return VerseSearch::scan(*conn, helper.isValid() ? &*helper : nullptr, query, translationKey, ids);
 }
 
 Result<QList<TranslationInfo>> BibleDatabase::getInstalledTranslations()
@@ -1025,7 +995,6 @@ Status BibleDatabase::insertTranslationData(const QString &key, const QString &n
                              : Status::error(conn->lastError());
     if (s && !tx.commit())
         s = Status::error(conn->lastError());
-    d->dropSearchCache(key);
     if (!s)
         logLine(QStringLiteral("❌ Error inserting data for %1: %2").arg(key, s.message()));
     return s;
@@ -1054,7 +1023,6 @@ Status BibleDatabase::deleteTranslation(const QString &key)
     }
     if (!tx.commit())
         return Status::error(conn->lastError());
-    d->dropSearchCache(key);
     logLine(QStringLiteral("🗑️ Deleted translation: ") + key);
     return Status::ok();
 }
@@ -1109,8 +1077,6 @@ Status BibleDatabase::buildSearchIndex()
             return Status::error(QStringLiteral("indexing %1: %2").arg(key, conn->lastError()));
         logLine(QStringLiteral("✅ Search index ready for ") + key);
     }
-    // The in-memory scan cache is not warmed: most searches never need it,
-    // and it would hold every verse of every translation for the session.
     return Status::ok();
 }
 
