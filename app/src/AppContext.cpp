@@ -71,10 +71,16 @@ private:
 } // namespace
 
 AppContext::AppContext(const QString &dataDir, const QString &assetsDir, QObject *parent)
+    : AppContext(std::make_unique<BoxStore>(dataDir), dataDir, assetsDir, parent)
+{
+}
+
+AppContext::AppContext(std::unique_ptr<BoxStore> boxes, const QString &dataDir, const QString &assetsDir,
+                       QObject *parent)
     : QObject(parent)
     , m_assetsDir(assetsDir)
     , m_firebaseOptions(FirebaseOptions::current())
-    , m_boxes(std::make_unique<BoxStore>(dataDir))
+    , m_boxes(std::move(boxes))
 {
     m_boxes->openAll();
     m_database = std::make_unique<BibleDatabase>(dataDir + QStringLiteral("/tessarine.db"), assetsDir,

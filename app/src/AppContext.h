@@ -46,6 +46,9 @@ public:
     // dataDir holds the boxes and tessarine.db; assetsDir the shipped Bible,
     // lexicons and fonts. Opens the boxes (small JSON files) at once.
     AppContext(const QString &dataDir, const QString &assetsDir, QObject *parent = nullptr);
+    // With the boxes of dataDir already made, and any of them already open.
+    AppContext(std::unique_ptr<BoxStore> boxes, const QString &dataDir, const QString &assetsDir,
+               QObject *parent = nullptr);
     // Waits for the workers still running, then frees the controllers
     // before the database and the boxes they point into.
     ~AppContext() override;

@@ -7,6 +7,7 @@
 #include "AnnotationsMeasurement.h"
 #include "AiMeasurement.h"
 
+#include "tessarine/storage/BoxStore.h"
 #include "tessarine/util/AppPaths.h"
 #include "tessarine/util/AppSettings.h"
 #include "tessarine/util/Log.h"
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <string_view>
 
@@ -86,6 +88,12 @@ int main(int argc, char *argv[])
     const bool measuring = qEnvironmentVariableIsSet("TESSARINE_MEASURE");
     if (measuring)
         tessarine::noteStartupStage("the process");
+    // The boxes are read on the other core while Qt connects to the display
+    // and sets up OpenGL: with thousands of annotations their documents
+    // take longer to parse than that.
+    const QString dataDir = tessarine::AppPaths::dataDir();
+    auto boxes = std::make_unique<tessarine::BoxStore>(dataDir);
+    auto boxesOpened = std::async(std::launch::async, [store = boxes.get()] { store->openAll(); });
     QGuiApplication app(argc, argv);
     if (measuring)
         tessarine::noteStartupStage("Qt and OpenGL");
@@ -93,7 +101,8 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tessarine"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
-    tessarine::AppContext context(tessarine::AppPaths::dataDir(), tessarine::AppPaths::assetsDir());
+    boxesOpened.get();
+    tessarine::AppContext context(std::move(boxes), dataDir, tessarine::AppPaths::assetsDir());
     if (measuring)
         tessarine::noteStartupStage("the boxes and the database");
 

@@ -4,23 +4,144 @@
 #include <QJsonDocument>
 #include <QSet>
 
-#include <simdjson.h>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace tessarine {
 namespace {
 
-// The top-level object of text, parsed by a parser that keeps the written
-// order (Qt's does not); false when text is not one JSON object.
-bool parseObject(simdjson::dom::parser &parser, const QByteArray &text, simdjson::dom::object &object)
+bool isSpace(char c)
 {
-    const simdjson::padded_string padded(text.constData(), size_t(text.size()));
-    simdjson::dom::element root;
-    return parser.parse(padded).get(root) == simdjson::SUCCESS && root.get_object().get(object) == simdjson::SUCCESS;
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-QString fromView(std::string_view view)
+// The end of the string starting at the quote at i, just past its closing
+// quote; npos when it is not closed.
+size_t stringEnd(std::string_view text, size_t i)
 {
-    return QString::fromUtf8(view.data(), qsizetype(view.size()));
+    for (++i; i < text.size(); ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '"')
+            return i + 1;
+    }
+    return std::string_view::npos;
+}
+
+// The end of the value starting at i; npos when it is cut short.
+size_t valueEnd(std::string_view text, size_t i)
+{
+    if (text[i] == '"')
+        return stringEnd(text, i);
+    if (text[i] != '{' && text[i] != '[') {
+        while (i < text.size() && !isSpace(text[i]) && text[i] != ',' && text[i] != '}' && text[i] != ']')
+            ++i;
+        return i;
+    }
+    int depth = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '"') {
+            i = stringEnd(text, i);
+            if (i == std::string_view::npos)
+                return i;
+            continue;
+        }
+        if (c == '{' || c == '[')
+            ++depth;
+        else if ((c == '}' || c == ']') && --depth == 0)
+            return i + 1;
+        ++i;
+    }
+    return std::string_view::npos;
+}
+
+struct MemberText
+{
+    std::string_view key; // with its quotes
+    std::string_view value;
+};
+
+// The members of the top-level object of text, as written, found by
+// following its structure only: a few milliseconds for a document of
+// megabytes, where a parser that builds it takes tens. Callers pass text
+// already known to be JSON; nullopt when its structure is not an object.
+std::optional<std::vector<MemberText>> topLevelMembers(std::string_view text)
+{
+    size_t i = 0;
+    auto skipSpace = [&] {
+        while (i < text.size() && isSpace(text[i]))
+            ++i;
+    };
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") // a byte-order mark, which Qt's reader allows
+        i = 3;
+    skipSpace();
+    if (i >= text.size() || text[i] != '{')
+        return std::nullopt;
+    ++i;
+    std::vector<MemberText> members;
+    skipSpace();
+    if (i < text.size() && text[i] == '}')
+        return members;
+    while (i < text.size()) {
+        skipSpace();
+        if (i >= text.size() || text[i] != '"')
+            return std::nullopt;
+        const size_t keyEnd = stringEnd(text, i);
+        if (keyEnd == std::string_view::npos)
+            return std::nullopt;
+        const std::string_view key = text.substr(i, keyEnd - i);
+        i = keyEnd;
+        skipSpace();
+        if (i >= text.size() || text[i] != ':')
+            return std::nullopt;
+        ++i;
+        skipSpace();
+        if (i >= text.size())
+            return std::nullopt;
+        const size_t end = valueEnd(text, i);
+        if (end == std::string_view::npos || end == i)
+            return std::nullopt;
+        members.push_back({key, text.substr(i, end - i)});
+        i = end;
+        skipSpace();
+        if (i < text.size() && text[i] == '}')
+            return members;
+        if (i >= text.size() || text[i] != ',')
+            return std::nullopt;
+        ++i;
+    }
+    return std::nullopt;
+}
+
+// A key's text (with its quotes) as a string.
+QString decodedKey(std::string_view key)
+{
+    const std::string_view inner = key.substr(1, key.size() - 2);
+    if (inner.find('\\') == std::string_view::npos)
+        return QString::fromUtf8(inner.data(), qsizetype(inner.size()));
+    const QByteArray wrapped = '[' + QByteArray(key.data(), qsizetype(key.size())) + ']';
+    return QJsonDocument::fromJson(wrapped).array().first().toString();
+}
+
+// value without the whitespace between its tokens.
+QByteArray compact(std::string_view value)
+{
+    QByteArray out;
+    out.reserve(qsizetype(value.size()));
+    for (size_t i = 0; i < value.size();) {
+        if (value[i] == '"') {
+            const size_t end = stringEnd(value, i);
+            out.append(value.data() + i, qsizetype(end - i));
+            i = end;
+        } else {
+            if (!isSpace(value[i]))
+                out += value[i];
+            ++i;
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -57,14 +178,13 @@ QByteArray OrderedJson::array(const QByteArrayList &elements)
 
 QStringList OrderedJson::objectKeys(const QByteArray &text)
 {
-    simdjson::dom::parser parser;
-    simdjson::dom::object object;
-    if (!parseObject(parser, text, object))
+    const auto members = topLevelMembers(std::string_view(text.constData(), size_t(text.size())));
+    if (!members)
         return {};
     QStringList keys;
     QSet<QString> seen;
-    for (const auto field : object) {
-        const QString key = fromView(field.key);
+    for (const MemberText &member : *members) {
+        const QString key = decodedKey(member.key);
         if (!seen.contains(key)) {
             seen.insert(key);
             keys.append(key);
@@ -75,17 +195,16 @@ QStringList OrderedJson::objectKeys(const QByteArray &text)
 
 QHash<QString, QByteArray> OrderedJson::nestedMemberTexts(const QByteArray &text)
 {
-    simdjson::dom::parser parser;
-    simdjson::dom::object object;
-    if (!parseObject(parser, text, object))
+    const auto members = topLevelMembers(std::string_view(text.constData(), size_t(text.size())));
+    if (!members)
         return {};
     QHash<QString, QByteArray> texts;
-    for (const auto field : object) {
+    for (const MemberText &member : *members) {
         // A repeated key's last member is the one Qt's reader keeps, so it
         // decides here too, even when it is a scalar with no text to keep.
-        const QString key = fromView(field.key);
-        if (field.value.is_object() || field.value.is_array())
-            texts.insert(key, QByteArray::fromStdString(simdjson::minify(field.value)));
+        const QString key = decodedKey(member.key);
+        if (member.value.front() == '{' || member.value.front() == '[')
+            texts.insert(key, compact(member.value));
         else
             texts.remove(key);
     }

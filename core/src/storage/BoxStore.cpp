@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QThread>
 
 namespace tessarine {
 namespace {
@@ -77,6 +78,7 @@ const QStringList &BoxStore::namedBoxes()
 
 BoxStore::BoxStore(QString folder)
     : m_folder(std::move(folder))
+    , m_owner(QThread::currentThread())
 {
     if (!QDir().mkpath(m_folder))
         logLine(QStringLiteral("❌ Could not create the box folder %1").arg(QDir::toNativeSeparators(m_folder)));
@@ -99,6 +101,10 @@ KeyValueBox *BoxStore::open(const QString &name)
     Loaded loaded = loadDocument(name, pathFor(name));
     std::unique_ptr<KeyValueBox> box(
         new KeyValueBox(name, std::move(loaded.content), std::move(loaded.texts), m_writer.get()));
+    // A box made on a worker would otherwise belong to a thread that may be
+    // gone when something is queued to it.
+    if (box->thread() != m_owner)
+        box->moveToThread(m_owner);
     KeyValueBox *result = box.get();
     m_boxes.emplace(name, std::move(box));
     return result;

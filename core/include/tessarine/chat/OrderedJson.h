@@ -33,14 +33,18 @@ public:
     // "[" elements in order "]"; each element must already be JSON text.
     static QByteArray array(const QByteArrayList &elements);
 
+    // Both of these read JSON text already known to be valid (a box's, or a
+    // document Qt's reader accepted): they follow its structure without
+    // checking every value again. Empty when the text is not an object.
+
     // The keys of the JSON object in text, in the order written (a repeated
-    // key once, at its first place); empty when text is not one JSON object.
+    // key once, at its first place).
     static QStringList objectKeys(const QByteArray &text);
 
-    // For the JSON object in text: the compact JSON text of each member whose
-    // value is an object or an array, with every key inside in the order
-    // written; of a repeated key only the last member counts. Empty when text
-    // is not one JSON object.
+    // For the JSON object in text: the text of each member whose value is an
+    // object or an array, as written less the whitespace between tokens, so
+    // every key inside keeps its order; of a repeated key only the last
+    // member counts.
     static QHash<QString, QByteArray> nestedMemberTexts(const QByteArray &text);
 };
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QThread;
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -33,7 +35,8 @@ public:
     BoxStore &operator=(const BoxStore &) = delete;
 
     // Loads the box's document (or starts empty) the first time; returns the
-    // same instance on every later call. A document that cannot be read or
+    // same instance on every later call. May be called from any thread; the
+    // box belongs to the thread that made the store either way. A document that cannot be read or
     // parsed is renamed "<name>.json.corrupt-<timestamp>", logged, and the
     // box starts empty. Never returns null.
     KeyValueBox *open(const QString &name);
@@ -55,6 +58,7 @@ public:
 
 private:
     QString m_folder;
+    QThread *m_owner; // the thread every box belongs to
     std::mutex m_mutex; // guards m_boxes; open() may be called from any thread
     std::unique_ptr<BoxWriter> m_writer;
     std::map<QString, std::unique_ptr<KeyValueBox>> m_boxes;
