@@ -71,12 +71,12 @@ private:
 } // namespace
 
 AppContext::AppContext(const QString &dataDir, const QString &assetsDir, QObject *parent)
-    : AppContext(std::make_unique<BoxStore>(dataDir), dataDir, assetsDir, parent)
+    : AppContext(std::make_unique<BoxStore>(dataDir), std::nullopt, dataDir, assetsDir, parent)
 {
 }
 
-AppContext::AppContext(std::unique_ptr<BoxStore> boxes, const QString &dataDir, const QString &assetsDir,
-                       QObject *parent)
+AppContext::AppContext(std::unique_ptr<BoxStore> boxes, std::optional<VerseActionProvider::StoredRecords> records,
+                       const QString &dataDir, const QString &assetsDir, QObject *parent)
     : QObject(parent)
     , m_assetsDir(assetsDir)
     , m_firebaseOptions(FirebaseOptions::current())
@@ -91,7 +91,8 @@ AppContext::AppContext(std::unique_ptr<BoxStore> boxes, const QString &dataDir, 
     m_annotationCounts = std::make_unique<StoredAnnotationCounts>(actionsBox, m_verseActions);
     m_achievements =
         std::make_unique<AchievementService>(m_boxes->defaultBox(), m_progress.get(), m_annotationCounts.get());
-    m_verseActions = std::make_unique<VerseActionProvider>(actionsBox, m_database.get(), m_achievements.get());
+    m_verseActions = std::make_unique<VerseActionProvider>(actionsBox, m_database.get(), m_achievements.get(),
+                                                           nullptr, nullptr, std::move(records));
     // The set-up step opens the database itself; start() may already be
     // opening it, and open() hands both callers the one outcome.
     m_router = std::make_unique<AppRouter>(

@@ -5,9 +5,11 @@
 
 #include "AppFonts.h"
 
+#include "tessarine/annotations/VerseActionProvider.h"
 #include "tessarine/util/FirebaseOptions.h"
 
 #include <memory>
+#include <optional>
 
 namespace tessarine {
 
@@ -46,9 +48,10 @@ public:
     // dataDir holds the boxes and tessarine.db; assetsDir the shipped Bible,
     // lexicons and fonts. Opens the boxes (small JSON files) at once.
     AppContext(const QString &dataDir, const QString &assetsDir, QObject *parent = nullptr);
-    // With the boxes of dataDir already made, and any of them already open.
-    AppContext(std::unique_ptr<BoxStore> boxes, const QString &dataDir, const QString &assetsDir,
-               QObject *parent = nullptr);
+    // With the boxes of dataDir already made, and any of them already open,
+    // and the annotation records perhaps already read from theirs.
+    AppContext(std::unique_ptr<BoxStore> boxes, std::optional<VerseActionProvider::StoredRecords> records,
+               const QString &dataDir, const QString &assetsDir, QObject *parent = nullptr);
     // Waits for the workers still running, then frees the controllers
     // before the database and the boxes they point into.
     ~AppContext() override;

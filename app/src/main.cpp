@@ -88,12 +88,15 @@ int main(int argc, char *argv[])
     const bool measuring = qEnvironmentVariableIsSet("TESSARINE_MEASURE");
     if (measuring)
         tessarine::noteStartupStage("the process");
-    // The boxes are read on the other core while Qt connects to the display
-    // and sets up OpenGL: with thousands of annotations their documents
-    // take longer to parse than that.
+    // The boxes, and the annotation records in theirs, are read on the other
+    // core while Qt connects to the display and sets up OpenGL: with
+    // thousands of annotations that takes longer than Qt does.
     const QString dataDir = tessarine::AppPaths::dataDir();
     auto boxes = std::make_unique<tessarine::BoxStore>(dataDir);
-    auto boxesOpened = std::async(std::launch::async, [store = boxes.get()] { store->openAll(); });
+    auto boxesOpened = std::async(std::launch::async, [store = boxes.get()] {
+        store->openAll();
+        return tessarine::VerseActionProvider::readStoredRecords(store->open(QStringLiteral("verse_actions")));
+    });
     QGuiApplication app(argc, argv);
     if (measuring)
         tessarine::noteStartupStage("Qt and OpenGL");
@@ -101,8 +104,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tessarine"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
-    boxesOpened.get();
-    tessarine::AppContext context(std::move(boxes), dataDir, tessarine::AppPaths::assetsDir());
+    tessarine::AppContext context(std::move(boxes), boxesOpened.get(), dataDir, tessarine::AppPaths::assetsDir());
     if (measuring)
         tessarine::noteStartupStage("the boxes and the database");
 

@@ -713,6 +713,24 @@ TEST_F(VerseActionProviderTest, ANewRunSeesTheSameOrderedRecords)
     EXPECT_FALSE(provider().hasSelection());
 }
 
+TEST_F(VerseActionProviderTest, RecordsReadAheadCountOnlyWhileTheBoxStillHoldsTheirText)
+{
+    select({1});
+    provider().applyHighlightToSelection(kGreen);
+    const VerseActionProvider::StoredRecords ahead = VerseActionProvider::readStoredRecords(box());
+    ASSERT_EQ(ahead.entries.size(), 1);
+
+    VerseActionProvider fromAhead(box(), &db(), nullptr, &clock, nullptr, ahead);
+    EXPECT_EQ(fromAhead.actions(), provider().actions());
+
+    // The box changed after the records were read: they are read again.
+    select({2});
+    provider().applyNoteToSelection(QStringLiteral("later"));
+    VerseActionProvider afterChange(box(), &db(), nullptr, &clock, nullptr, ahead);
+    ASSERT_EQ(provider().actions().size(), 2);
+    EXPECT_EQ(afterChange.actions(), provider().actions());
+}
+
 TEST_F(VerseActionProviderTest, LoadingSkipsOnlyTheRecordsThatCannotBeRead)
 {
     const QJsonObject good1 = rec({1}, {.note = QStringLiteral("one")}).toJson();

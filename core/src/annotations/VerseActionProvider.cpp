@@ -57,10 +57,10 @@ int markerVerse(const VerseAction &action)
 } // namespace
 
 VerseActionProvider::VerseActionProvider(KeyValueBox *verseActionsBox, BibleDatabase *db, ActionReporter *reporter,
-                                         Clock *clock, QObject *parent)
+                                         Clock *clock, QObject *parent, std::optional<StoredRecords> readBefore)
     : QObject(parent), m_box(verseActionsBox), m_db(db), m_reporter(reporter), m_clock(clock)
 {
-    loadFromStorage();
+    loadFromStorage(std::move(readBefore));
     loadGlobalTags();
     if (m_box) {
         // The box reports from its writer thread; these land on ours.
@@ -534,37 +534,33 @@ void VerseActionProvider::saveToStorage()
         logLine(QStringLiteral("SAVED VERSE ACTIONS JSON: ") + QString::fromUtf8(actions));
 }
 
-void VerseActionProvider::loadFromStorage()
+VerseActionProvider::StoredRecords VerseActionProvider::readStoredRecords(const KeyValueBox *box)
 {
-    if (!m_box)
-        return;
-    const QJsonValue stored = m_box->read(kActionsKey);
+    StoredRecords read;
+    if (!box)
+        return read;
+    read.text = box->readJsonText(kActionsKey);
+    const QJsonValue stored = box->read(kActionsKey);
     if (!stored.isObject()) {
-        if (!stored.isNull()) {
-            logLine(QStringLiteral("Error loading verse actions: \"actions\" is not an object"));
-            keepStoredDocument(QStringLiteral("Every verse action record"));
-        }
-        return;
+        read.unreadable = !stored.isNull();
+        return read;
     }
     const QJsonObject actions = stored.toObject();
-    m_entries.clear();
-    m_memberTexts.clear();
-    m_byChapterStale = true;
-    m_index.clear();
 
     // An earlier build's order list first; keys it does not list follow in
     // the order the document holds them.
     QStringList keys;
     QSet<QString> listed;
-    for (const QJsonValue &key : m_box->read(kActionsOrderKey).toArray()) {
+    for (const QJsonValue &key : box->read(kActionsOrderKey).toArray()) {
         const QString k = key.toString();
         if (key.isString() && actions.contains(k) && !listed.contains(k)) {
             keys.append(k);
             listed.insert(k);
         }
     }
-    QStringList documentOrder = OrderedJson::objectKeys(m_box->readJsonText(kActionsKey));
-    documentOrder += actions.keys(); // only matters if the text could not be read
+    QStringList documentOrder = OrderedJson::objectKeys(read.text);
+    if (documentOrder.size() != actions.size())
+        documentOrder += actions.keys(); // only when the text could not be read
     for (const QString &key : std::as_const(documentOrder)) {
         if (!listed.contains(key)) {
             keys.append(key);
@@ -573,22 +569,50 @@ void VerseActionProvider::loadFromStorage()
     }
 
     // A record that cannot be read is left out and the rest load: one bad
-    // record must not cost the reader every note after it. Saving writes
-    // only what loaded, so the document as it is is kept aside first.
-    int skipped = 0;
+    // record must not cost the reader every note after it.
+    read.entries.reserve(keys.size());
     for (const QString &key : std::as_const(keys)) {
         const QJsonValue value = actions.value(key);
         Result<VerseAction> action = value.isObject() ? VerseAction::fromJson(value.toObject())
                                                       : Result<VerseAction>::error(QStringLiteral("not an object"));
-        if (!action) {
-            logLine(QStringLiteral("Error loading verse actions: record %1: %2; skipped").arg(key, action.message()));
-            ++skipped;
-            continue;
-        }
-        store(key, std::move(action).value());
+        if (action)
+            read.entries.append({key, std::move(action).value()});
+        else
+            read.skipped.append(QStringLiteral("record %1: %2").arg(key, action.message()));
     }
-    if (skipped > 0)
-        keepStoredDocument(QStringLiteral("Verse action records that could not be read (%1)").arg(skipped));
+    return read;
+}
+
+void VerseActionProvider::loadFromStorage(std::optional<StoredRecords> readBefore)
+{
+    if (!m_box)
+        return;
+    // Records read ahead on another thread count only if the box still
+    // holds the text they were read from.
+    StoredRecords read = readBefore && readBefore->text == m_box->readJsonText(kActionsKey)
+                             ? std::move(*readBefore)
+                             : readStoredRecords(m_box);
+    if (read.unreadable) {
+        logLine(QStringLiteral("Error loading verse actions: \"actions\" is not an object"));
+        keepStoredDocument(QStringLiteral("Every verse action record"));
+        return;
+    }
+    m_entries.clear();
+    m_memberTexts.clear();
+    m_byChapterStale = true;
+    m_index.clear();
+    m_entries.reserve(read.entries.size());
+    m_memberTexts.reserve(read.entries.size());
+    m_index.reserve(read.entries.size());
+    for (Entry &entry : read.entries)
+        store(entry.first, std::move(entry.second));
+    // Saving writes only what loaded, so the document as it is is kept
+    // aside first.
+    for (const QString &problem : std::as_const(read.skipped))
+        logLine(QStringLiteral("Error loading verse actions: %1; skipped").arg(problem));
+    if (!read.skipped.isEmpty())
+        keepStoredDocument(
+            QStringLiteral("Verse action records that could not be read (%1)").arg(read.skipped.size()));
 }
 
 void VerseActionProvider::keepStoredDocument(const QString &why)
@@ -777,17 +801,17 @@ const VerseAction *VerseActionProvider::find(const QString &key) const
     return it == m_index.constEnd() ? nullptr : &m_entries.at(*it).second;
 }
 
-void VerseActionProvider::store(const QString &key, const VerseAction &action)
+void VerseActionProvider::store(const QString &key, VerseAction action)
 {
     const auto it = m_index.constFind(key);
     m_byChapterStale = true;
     if (it != m_index.constEnd()) {
-        m_entries[*it].second = action;
+        m_entries[*it].second = std::move(action);
         m_memberTexts[*it].clear();
         return;
     }
     m_index.insert(key, m_entries.size());
-    m_entries.append({key, action});
+    m_entries.append({key, std::move(action)});
     m_memberTexts.append(QByteArray());
 }
 

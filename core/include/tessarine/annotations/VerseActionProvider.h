@@ -42,12 +42,27 @@ public:
     // One record and the key it is stored under.
     using Entry = std::pair<QString, VerseAction>;
 
+    // The records of a box as the provider would load them. Reading
+    // thousands takes tens of milliseconds, so a caller may do it on another
+    // thread before making the provider; safe on any thread.
+    struct StoredRecords
+    {
+        QByteArray text;     // the "actions" text they were read from
+        QList<Entry> entries; // in store order
+        QStringList skipped;  // why each record left out was
+        bool unreadable = false; // "actions" is there but not an object
+    };
+    static StoredRecords readStoredRecords(const KeyValueBox *box);
+
     // Loads the records, then the global tags, from verseActionsBox. None of
     // the pointers is owned; all must outlive the provider. reporter may be
     // null (no achievements reported); clock null means the system clock.
-    // db null makes every captured verse text "" (logged).
+    // db null makes every captured verse text "" (logged). readBefore,
+    // from readStoredRecords(), is used while the box still holds the text
+    // it was read from.
     VerseActionProvider(KeyValueBox *verseActionsBox, BibleDatabase *db, ActionReporter *reporter = nullptr,
-                        Clock *clock = nullptr, QObject *parent = nullptr);
+                        Clock *clock = nullptr, QObject *parent = nullptr,
+                        std::optional<StoredRecords> readBefore = std::nullopt);
     ~VerseActionProvider() override;
 
     // --- Selection ---
@@ -185,7 +200,7 @@ private:
     static QString generateKey(const QString &book, int chapter, const QList<int> &verses);
     static VerseAction mergeColliding(const VerseAction &existing, const VerseAction &incoming);
 
-    void loadFromStorage();
+    void loadFromStorage(std::optional<StoredRecords> readBefore);
     void loadGlobalTags();
     // Has the box copy its document aside before it next writes it; why names
     // what loading left out.
@@ -203,7 +218,7 @@ private:
     void storeMerging(const QString &key, const VerseAction &action);
 
     const VerseAction *find(const QString &key) const;
-    void store(const QString &key, const VerseAction &action);
+    void store(const QString &key, VerseAction action);
     void remove(const QString &key);
     // Stores action, or removes key when action has become empty.
     void storeOrRemove(const QString &key, const VerseAction &action);
