@@ -13,6 +13,8 @@
 #include <QJsonObject>
 #include <QThread>
 
+#include <QThreadPool>
+
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -30,7 +32,13 @@ ShippedKjv::ShippedKjv()
     m_open = m_db->open().isOk();
 }
 
-ShippedKjv::~ShippedKjv() = default;
+ShippedKjv::~ShippedKjv()
+{
+    // Work a test handed to the pool (a search a closed screen no longer
+    // waits for) may still be reading the database, as the application's
+    // context waits for before it lets the database go.
+    QThreadPool::globalInstance()->waitForDone();
+}
 
 BibleDatabase *ShippedKjv::database() const
 {
