@@ -472,6 +472,7 @@ TEST_F(BibleDatabaseTest, ReinstalledTranslationIsSearchedByItsNewText)
     // the index must follow each time, never keep stale or lose new entries.
     ASSERT_TRUE(install("a revised wording").isOk());
     EXPECT_FALSE(db->isSearchIndexed(key));
+    EXPECT_EQ(db->searchVerses(QStringLiteral("revised"), key)->size(), 1);  // its new rows, before indexing
     const auto chapter = *db->getChapterText(QStringLiteral("Genesis"), 1, key);
     ASSERT_EQ(chapter.size(), 2) << "a reinstall replaces the verses, it does not add to them";
     EXPECT_EQ(chapter[0].text, QStringLiteral("a revised wording"));

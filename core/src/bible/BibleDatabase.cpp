@@ -377,10 +377,44 @@ public:
     int failureCode = SQLITE_OK;
     bool newerFile = false;
 
+    // Each translation's id range, read once: searches bound their work by
+    // it. Forgotten whenever rows are added or removed; a range read while
+    // that happened is used for its own search only.
+    Result<std::optional<VerseSearch::IdRange>> idRange(Connection &conn, const QString &key);
+    void forgetIdRanges();
+    std::mutex rangeMutex;
+    std::map<QString, VerseSearch::IdRange> idRanges;
+    quint64 rangeGeneration = 0;
+
     std::mutex poolMutex;
     std::vector<std::unique_ptr<Connection>> pool;
 
 };
+
+Result<std::optional<VerseSearch::IdRange>> BibleDatabase::Impl::idRange(Connection &conn, const QString &key)
+{
+    quint64 generation;
+    {
+        std::lock_guard lock(rangeMutex);
+        if (const auto it = idRanges.find(key); it != idRanges.end())
+            return std::optional(it->second);
+        generation = rangeGeneration;
+    }
+    auto range = VerseSearch::idRange(conn, key);
+    if (range && range->has_value()) {
+        std::lock_guard lock(rangeMutex);
+        if (generation == rangeGeneration)
+            idRanges.insert_or_assign(key, **range);
+    }
+    return range;
+}
+
+void BibleDatabase::Impl::forgetIdRanges()
+{
+    std::lock_guard lock(rangeMutex);
+    idRanges.clear();
+    ++rangeGeneration;
+}
 
 Status BibleDatabase::Impl::failWith(const Connection &conn, const QString &what)
 {
@@ -926,7 +960,7 @@ Result<QList<SearchHit>> BibleDatabase::searchVerses(const QString &query, const
     // very many verses, is tested against every verse of the translation.
     // Either way the verses are read from the file for each search: a copy
     // of a translation in memory would cost about 20 MB for the session.
-    const auto range = VerseSearch::idRange(*conn, translationKey);
+    const auto range = d->idRange(*conn, translationKey);
     if (!range)
         return R::error(range.message());
     if (!range->has_value())
@@ -995,6 +1029,7 @@ Status BibleDatabase::insertTranslationData(const QString &key, const QString &n
                              : Status::error(conn->lastError());
     if (s && !tx.commit())
         s = Status::error(conn->lastError());
+    d->forgetIdRanges();
     if (!s)
         logLine(QStringLiteral("❌ Error inserting data for %1: %2").arg(key, s.message()));
     return s;
@@ -1021,7 +1056,9 @@ Status BibleDatabase::deleteTranslation(const QString &key)
         if (!st.run())
             return Status::error(conn->lastError());
     }
-    if (!tx.commit())
+    const bool committed = tx.commit();
+    d->forgetIdRanges();
+    if (!committed)
         return Status::error(conn->lastError());
     logLine(QStringLiteral("🗑️ Deleted translation: ") + key);
     return Status::ok();
