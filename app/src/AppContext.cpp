@@ -85,7 +85,7 @@ AppContext::AppContext(std::unique_ptr<BoxStore> boxes, std::optional<VerseActio
     m_boxes->openAll();
     m_database = std::make_unique<BibleDatabase>(dataDir + QStringLiteral("/tessarine.db"), assetsDir,
                                                  m_boxes->defaultBox());
-    KeyValueBox *actionsBox = m_boxes->open(QStringLiteral("verse_actions"));
+    KeyValueBox *actionsBox = m_boxes->open(QString::fromLatin1(VerseActionProvider::kBoxName));
     m_progress = std::make_unique<ProgressService>(
         m_boxes->open(QString::fromLatin1(ProgressService::kBoxName)), m_database.get());
     m_annotationCounts = std::make_unique<StoredAnnotationCounts>(actionsBox, m_verseActions);

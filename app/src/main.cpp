@@ -95,7 +95,9 @@ int main(int argc, char *argv[])
     auto boxes = std::make_unique<tessarine::BoxStore>(dataDir);
     auto boxesOpened = std::async(std::launch::async, [store = boxes.get()] {
         store->openAll();
-        return tessarine::VerseActionProvider::readStoredRecords(store->open(QStringLiteral("verse_actions")));
+        using tessarine::VerseActionProvider;
+        const QString actions = QString::fromLatin1(VerseActionProvider::kBoxName);
+        return VerseActionProvider::readStoredRecords(store->open(actions));
     });
     QGuiApplication app(argc, argv);
     if (measuring)

@@ -39,6 +39,8 @@ class VerseActionProvider : public QObject, public AnnotationCounts
     Q_PROPERTY(QString lastSaveError READ lastSaveError NOTIFY saveStatusChanged)
 
 public:
+    static constexpr const char *kBoxName = "verse_actions";
+
     // One record and the key it is stored under.
     using Entry = std::pair<QString, VerseAction>;
 

@@ -3,11 +3,11 @@
 #include <QString>
 #include <QStringList>
 
-class QThread;
-
 #include <map>
 #include <memory>
 #include <mutex>
+
+class QThread;
 
 namespace tessarine {
 
@@ -36,9 +36,10 @@ public:
 
     // Loads the box's document (or starts empty) the first time; returns the
     // same instance on every later call. May be called from any thread; the
-    // box belongs to the thread that made the store either way. A document that cannot be read or
-    // parsed is renamed "<name>.json.corrupt-<timestamp>", logged, and the
-    // box starts empty. Never returns null.
+    // box belongs to the thread that made the store either way. A document
+    // that cannot be read or parsed is renamed
+    // "<name>.json.corrupt-<timestamp>", logged, and the box starts empty.
+    // Never returns null.
     KeyValueBox *open(const QString &name);
 
     // Opens the default box and the eight named boxes, in that order.
