@@ -21,7 +21,10 @@ QList<AppFonts::FontFile> AppFonts::readFiles(const QString &assetsDir)
                 logLine(QStringLiteral("⚠️ Font file unreadable: ") + file.fileName());
                 continue;
             }
-            out.append({entry.family, file.readAll()});
+            char chunk[64 * 1024];
+            while (file.read(chunk, sizeof chunk) > 0) {
+            }
+            out.append({entry.family, file.fileName()});
         }
     }
     return out;
@@ -31,7 +34,7 @@ void AppFonts::registerFiles(const QList<FontFile> &files)
 {
     QSet<QString> mapped;
     for (const FontFile &file : files) {
-        const int id = QFontDatabase::addApplicationFontFromData(file.data);
+        const int id = QFontDatabase::addApplicationFont(file.path);
         if (id < 0) {
             logLine(QStringLiteral("⚠️ Font rejected for ") + file.family);
             continue;

@@ -85,6 +85,14 @@ int main(int argc, char *argv[])
     // It is loaded with the tab, so a reader who never opens it does not
     // pay for its libraries.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The scene graph packs small images into one atlas texture sized after
+    // the window: 1024 x 1024, 4 MiB, for a window of ordinary size. Ours
+    // are icons of a few thousand pixels each, which a quarter of that
+    // holds; a fuller atlas just starts another.
+    if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH") && !qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT")) {
+        qputenv("QSG_ATLAS_WIDTH", "512");
+        qputenv("QSG_ATLAS_HEIGHT", "512");
+    }
     const bool measuring = qEnvironmentVariableIsSet("TESSARINE_MEASURE");
     if (measuring)
         tessarine::noteStartupStage("the process");

@@ -344,5 +344,27 @@ Item {
             mouseClick(findChild(fontSheet.contentItem, "fontSheetClose"))
             tryCompare(fontSheet, "visible", false)
         }
+
+        // The shipped files are registered by path, and each catalogue name
+        // maps to the family its files report. The fonts taken from npm are
+        // the ones no system has installed, so only our registration can
+        // give text their faces. Families are compared without spaces, as
+        // fontconfig names one file "Sansita Swashed Light".
+        function test_catalogueNamesDrawWithTheirOwnFiles_data() {
+            return [
+                { tag: "same name", family: "SansitaSwashed", reported: "SansitaSwashed", bold: false },
+                { tag: "substitute, bold", family: "Madsense", reported: "Comfortaa", bold: true },
+            ]
+        }
+        function test_catalogueNamesDrawWithTheirOwnFiles(row) {
+            const registered = () => Qt.fontFamilies().filter(f => f.replace(/ /g, "").startsWith(row.reported))
+            tryVerify(() => registered().length > 0, 5000, row.family + " is not registered")
+            const probe = createTemporaryQmlObject("import QtQuick; Text { text: \"Blessed\" }", fontSheet.parent)
+            probe.font.family = row.family
+            probe.font.bold = row.bold
+            verify(registered().indexOf(probe.fontInfo.family) >= 0,
+                   row.family + " drew in " + probe.fontInfo.family)
+            compare(probe.fontInfo.bold, row.bold)
+        }
     }
 }
